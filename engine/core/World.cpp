@@ -1,0 +1,961 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+namespace {
+// Generations keep counting across worlds, so a handle kept from an earlier world never resolves.
+uint32_t g_nextGeneration = 1;
+
+uint64_t KeyOf(const Object& o) { return (static_cast<uint64_t>(o.slotIndex()) << 32) | o.generation(); }
+uint64_t KeyOf(const RefBase& r) { return (static_cast<uint64_t>(r.index) << 32) | r.gen; }
+
+const char* kListNames[3] = {"Update", "LateUpdate", "FixedUpdate"};
+} // namespace
+
+World::World() {
+    if (current_) {
+        std::fprintf(stderr, "engine: a second World was created while one is alive\n");
+        std::abort();
+    }
+    current_ = this;
+    slots_.push_back({});
+    owned_.emplace_back();
+    std::random_device device;
+    random_.seed(device());
+    guidRandom_.seed((static_cast<uint64_t>(device()) << 32) | device());
+
+    auto persistent = std::make_unique<SceneData>();
+    persistent->handle = nextSceneHandle_++;
+    persistent->name = "DontDestroyOnLoad";
+    persistent->persistent = true;
+    persistent_ = persistent.get();
+    scenes_.push_back(std::move(persistent));
+    // Like any engine, there is always an active scene, even before the first load.
+    auto initial = std::make_unique<SceneData>();
+    initial->handle = nextSceneHandle_++;
+    active_ = initial.get();
+    scenes_.push_back(std::move(initial));
+}
+
+World::~World() {
+    // Everything leaves the way it would at shutdown: OnDisable then OnDestroy, so components unsubscribe
+    // from process-wide events before their memory goes.
+    for (auto& scene : scenes_) {
+        std::vector<Transform*> roots = scene->roots;
+        for (Transform* root : roots)
+            if (Resolve(root->slotIndex(), root->generation())) DestroyNow(*root->gameObject());
+    }
+    for (auto& [id, entry] : routines_) entry.handle.destroy();
+    routines_.clear();
+    current_ = nullptr;
+}
+
+World& World::Current() {
+    if (!current_) {
+        std::fprintf(stderr, "engine: no World exists (create one before using objects, time or scenes)\n");
+        std::abort();
+    }
+    return *current_;
+}
+
+World* World::CurrentOrNull() { return current_; }
+
+// ---------------------------------------------------------------------------------------------------
+// Frames
+
+void World::Frame(double unscaledSeconds) {
+    if (inFrame_) {
+        Debug::LogError("World::Frame called from inside a frame; ignored");
+        return;
+    }
+    inFrame_ = true;
+    if (unscaledSeconds < 0) unscaledSeconds = 0;
+    ++frameCount_;
+    unscaledDeltaTime_ = unscaledSeconds;
+    unscaledTime_ += unscaledSeconds;
+    deltaTime_ = std::min(unscaledSeconds, maximumDeltaTime_) * timeScale_;
+    time_ += deltaTime_;
+
+    RunHooks(Phase::Input);
+    RunStarts();
+    RunFixedSteps();
+    RunList(0, &Component::Update);
+    RunRoutinesAndInvokes();
+    RunHooks(Phase::Tweens);
+    RunList(1, &Component::LateUpdate);
+    RunHooks(Phase::Render);
+    ProcessDestruction();
+    ProcessSceneLoad();
+    RunHooks(Phase::EndOfFrame);
+    inFrame_ = false;
+}
+
+void World::StepFrames(int count, double unscaledSeconds) {
+    for (int i = 0; i < count; ++i) Frame(unscaledSeconds);
+}
+
+void World::Advance(double seconds, double frameSeconds) {
+    const double end = unscaledTime_ + seconds;
+    while (unscaledTime_ + kTimeEpsilon < end) Frame(frameSeconds);
+}
+
+void World::AddPhaseHook(Phase phase, std::function<void()> hook) {
+    hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+}
+
+void World::RunHooks(Phase phase) {
+    auto& hooks = hooks_[static_cast<int>(phase)];
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        try {
+            hooks[i]();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("engine phase hook failed: ") + e.what());
+        }
+    }
+}
+
+void World::SetFixedDeltaTime(double seconds) {
+    if (seconds <= 0) return;
+    fixedBase_ = fixedTime_;
+    fixedSteps_ = 0;
+    fixedDeltaTime_ = seconds;
+}
+
+void World::RunFixedSteps() {
+    // Steps are counted, not summed, so 0.02 s steps do not drift against game time. The frame's delta is
+    // capped, which bounds the number of steps per frame.
+    while (fixedBase_ + static_cast<double>(fixedSteps_ + 1) * fixedDeltaTime_ <= time_ + kTimeEpsilon) {
+        ++fixedSteps_;
+        fixedTime_ = fixedBase_ + static_cast<double>(fixedSteps_) * fixedDeltaTime_;
+        inFixedStep_ = true;
+        RunList(2, &Component::FixedUpdate);
+        RunHooks(Phase::Physics);
+        inFixedStep_ = false;
+    }
+}
+
+template <class F> void World::Guard(Component& c, const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        LogException(c, what, e.what());
+    } catch (...) {
+        LogException(c, what, "unknown exception");
+    }
+}
+
+void World::LogException(Component& c, const char* what, const char* message) {
+    std::string where = c.gameObject() ? c.gameObject()->name() : std::string("?");
+    Debug::LogError(c.componentType().name + "." + what + " on '" + where + "' failed: " + message);
+}
+
+void World::RunList(int which, void (Component::*method)()) {
+    UpdateList& list = lists_[which];
+    ++list.iterating;
+    // Components added during the pass wait for the next frame.
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list.items[i];
+        if (c) Guard(*c, kListNames[which], [&] { (c->*method)(); });
+    }
+    --list.iterating;
+    if (list.holes && list.iterating == 0) CompactList(which);
+}
+
+void World::CompactList(int which) {
+    UpdateList& list = lists_[which];
+    size_t out = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        c->listIndex_[which] = static_cast<int32_t>(out);
+        list.items[out++] = c;
+    }
+    list.items.resize(out);
+    list.holes = false;
+}
+
+void World::AddToLists(Component& c) {
+    static constexpr uint32_t bits[3] = {kCallsUpdate, kCallsLateUpdate, kCallsFixedUpdate};
+    for (int k = 0; k < 3; ++k) {
+        if (!(c.type_->callbacks & bits[k]) || c.listIndex_[k] >= 0) continue;
+        c.listIndex_[k] = static_cast<int32_t>(lists_[k].items.size());
+        lists_[k].items.push_back(&c);
+    }
+}
+
+void World::RemoveFromLists(Component& c) {
+    for (int k = 0; k < 3; ++k) {
+        if (c.listIndex_[k] < 0) continue;
+        lists_[k].items[static_cast<size_t>(c.listIndex_[k])] = nullptr;
+        lists_[k].holes = true;
+        c.listIndex_[k] = -1;
+        if (lists_[k].iterating == 0) CompactList(k);
+    }
+}
+
+void World::RunStarts() {
+    std::vector<Component*> batch;
+    batch.swap(pendingStarts_);
+    for (Component* c : batch) {
+        if (!c) continue;
+        c->pendingStart_ = false;
+        if (!c->live_ || c->started_) continue;
+        c->started_ = true;
+        Guard(*c, "Start", [&] { c->Start(); });
+        if (c->live_) AddToLists(*c);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Objects and their lifecycle
+
+void World::Register(Object& object) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+        owned_.emplace_back();
+    }
+    uint32_t gen = g_nextGeneration++;
+    if (gen == 0) gen = g_nextGeneration++;
+    slots_[index] = {&object, gen};
+    object.slot_ = index;
+    object.gen_ = gen;
+    ++liveObjects_;
+}
+
+void World::Unregister(Object& object) {
+    if (object.slot_ == 0) return;
+    slots_[object.slot_].object = nullptr;
+    freeSlots_.push_back(object.slot_);
+    object.slot_ = 0;
+    --liveObjects_;
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent, bool isTemplate) {
+    std::unique_ptr<GameObject> owned(new GameObject());
+    GameObject* go = owned.get();
+    go->name_ = std::move(name);
+    go->isTemplate_ = isTemplate || (parent && parent->gameObject()->isTemplate_);
+    Register(*go);
+    owned_[go->slot_] = std::move(owned);
+
+    auto transform = std::make_unique<Transform>();
+    Transform* t = transform.get();
+    t->gameObject_ = go;
+    t->type_ = &ComponentTypeOf<Transform>();
+    t->awoken_ = true;
+    Register(*t);
+    go->transform_ = t;
+    go->components_.push_back(std::move(transform));
+
+    if (parent) {
+        go->scene_ = parent->gameObject()->scene_;
+        t->parent_ = parent;
+        parent->children_.push_back(t);
+    } else {
+        go->scene_ = sceneForNewObjects();
+        go->scene_->roots.push_back(t);
+    }
+    return go;
+}
+
+void World::AttachComponent(GameObject& object, std::unique_ptr<Component> component,
+                            const ComponentType& type) {
+    Component& c = *component;
+    c.gameObject_ = &object;
+    c.type_ = &type;
+    Register(c);
+    object.components_.push_back(std::move(component));
+    if (deferLifecycle_ == 0 && object.activeInHierarchy()) {
+        c.awoken_ = true;
+        Guard(c, "Awake", [&] { c.Awake(); });
+        if (c.enabled_ && !c.live_ && !c.isDestroyPending() && object.activeInHierarchy()) EnableComponent(c);
+    }
+}
+
+void World::Activate(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.isDestroyPending()) continue;
+        if (!object.activeInHierarchy()) return;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            Guard(c, "Awake", [&] { c.Awake(); });
+        }
+        if (c.enabled_ && !c.live_ && object.activeInHierarchy()) EnableComponent(c);
+    }
+    Transform* t = object.transform_;
+    for (size_t i = 0; i < t->children_.size(); ++i) {
+        GameObject& child = *t->children_[i]->gameObject();
+        if (child.activeSelf_ && object.activeInHierarchy()) Activate(child);
+    }
+}
+
+void World::Deactivate(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.live_) DisableComponent(c);
+        StopRoutinesOf(c);
+    }
+    Transform* t = object.transform_;
+    for (size_t i = 0; i < t->children_.size(); ++i) {
+        GameObject& child = *t->children_[i]->gameObject();
+        if (child.activeSelf_) Deactivate(child);
+    }
+}
+
+void World::EnableComponent(Component& c) {
+    c.live_ = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.live_) return;
+    if (c.started_) {
+        AddToLists(c);
+    } else if (!c.pendingStart_) {
+        c.pendingStart_ = true;
+        pendingStarts_.push_back(&c);
+    }
+}
+
+void World::DisableComponent(Component& c) {
+    c.live_ = false;
+    RemoveFromLists(c);
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::SetObjectActive(GameObject& object, bool active) {
+    if (object.activeSelf_ == active) return;
+    const bool was = object.activeInHierarchy();
+    object.activeSelf_ = active;
+    const bool now = object.activeInHierarchy();
+    if (was == now || deferLifecycle_ > 0) return;
+    if (now)
+        Activate(object);
+    else
+        Deactivate(object);
+}
+
+void World::SetComponentEnabled(Component& c, bool enabled) {
+    if (&c == c.gameObject_->transform_ || c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    if (deferLifecycle_ > 0 || !c.awoken_ || !c.gameObject_->activeInHierarchy()) return;
+    if (enabled && !c.live_)
+        EnableComponent(c);
+    else if (!enabled && c.live_)
+        DisableComponent(c);
+}
+
+void World::MoveToScene(Transform& root, SceneData* scene) {
+    root.gameObject()->scene_ = scene;
+    for (Transform* child : root.children_) MoveToScene(*child, scene);
+}
+
+void World::Reparent(Transform& child, Transform* parent, bool worldPositionStays) {
+    GameObject& go = *child.gameObject();
+    const glm::vec3 position = child.position();
+    const glm::quat rotation = child.rotation();
+    const glm::vec3 scale = child.lossyScale();
+    const bool was = go.activeInHierarchy();
+
+    auto& oldSiblings = child.parent_ ? child.parent_->children_ : go.scene_->roots;
+    oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), &child), oldSiblings.end());
+    if (parent) {
+        child.parent_ = parent;
+        parent->children_.push_back(&child);
+        MoveToScene(child, parent->gameObject()->scene_);
+    } else {
+        child.parent_ = nullptr;
+        go.scene_->roots.push_back(&child);
+    }
+    if (worldPositionStays) {
+        child.SetPosition(position);
+        child.SetRotation(rotation);
+        const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
+        for (int i = 0; i < 3; ++i)
+            child.localScale_[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+    }
+    const bool now = go.activeInHierarchy();
+    if (was != now && deferLifecycle_ == 0) {
+        if (now)
+            Activate(go);
+        else
+            Deactivate(go);
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    Transform* root = object->transform_->root();
+    if (root != object->transform_)
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects; applied to '" +
+                          root->gameObject()->name() + "'");
+    SceneData* from = root->gameObject()->scene_;
+    if (from == persistent_) return;
+    from->roots.erase(std::remove(from->roots.begin(), from->roots.end(), root), from->roots.end());
+    persistent_->roots.push_back(root);
+    MoveToScene(*root, persistent_);
+}
+
+std::vector<Transform*>& World::RootsOf(const GameObject& object) { return object.scene_->roots; }
+
+GameObject* World::CloneTree(const GameObject& original, Transform* parent,
+                             std::unordered_map<uint64_t, Object*>& map, std::vector<Component*>& clones) {
+    GameObject* copy = CreateGameObject(original.name_, parent, false);
+    copy->tag_ = original.tag_;
+    copy->activeSelf_ = original.activeSelf_;
+    Transform* t = copy->transform_;
+    t->localPosition_ = original.transform_->localPosition_;
+    t->localRotation_ = original.transform_->localRotation_;
+    t->localScale_ = original.transform_->localScale_;
+    map[KeyOf(original)] = copy;
+    map[KeyOf(*original.transform_)] = t;
+    for (size_t i = 1; i < original.components_.size(); ++i) {
+        const Component& source = *original.components_[i];
+        if (source.isDestroyPending()) continue;
+        if (!source.type_->clone) {
+            Debug::LogError("Instantiate: component " + source.type_->name + " on '" + original.name_ +
+                            "' cannot be copied");
+            continue;
+        }
+        Component* c = source.type_->clone(source);
+        AttachComponent(*copy, std::unique_ptr<Component>(c), *source.type_);
+        map[KeyOf(source)] = c;
+        clones.push_back(c);
+    }
+    for (Transform* child : original.transform_->children_) CloneTree(*child->gameObject(), t, map, clones);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, const glm::vec3* position,
+                               const glm::quat* rotation) {
+    ++deferLifecycle_;
+    std::unordered_map<uint64_t, Object*> map;
+    std::vector<Component*> clones;
+    GameObject* root = CloneTree(original, parent, map, clones);
+
+    class Remap : public RefVisitor {
+    public:
+        explicit Remap(const std::unordered_map<uint64_t, Object*>& m) : map_(m) {}
+        void Visit(const char*, RefBase& ref, bool) override {
+            if (ref.index == 0) return;
+            auto it = map_.find(KeyOf(ref));
+            if (it == map_.end()) return;
+            ref.index = it->second->slotIndex();
+            ref.gen = it->second->generation();
+        }
+
+    private:
+        const std::unordered_map<uint64_t, Object*>& map_;
+    } remap(map);
+    for (Component* c : clones) c->VisitRefs(remap);
+
+    if (position) root->transform_->SetPosition(*position);
+    if (rotation) root->transform_->SetRotation(*rotation);
+    --deferLifecycle_;
+    if (deferLifecycle_ == 0 && root->activeInHierarchy()) Activate(*root);
+    return root;
+}
+
+void World::Destroy(Object* object, double delaySeconds) {
+    if (!object || object->slot_ == 0) return;
+    if (auto* t = dynamic_cast<Transform*>(object)) {
+        (void)t;
+        Debug::LogError("Destroying a Transform is not allowed; destroy its game object instead");
+        return;
+    }
+    if (delaySeconds > kTimeEpsilon) {
+        RefBase ref;
+        ref.index = object->slot_;
+        ref.gen = object->gen_;
+        timedDestroys_.push_back({ref, time_ + delaySeconds});
+        return;
+    }
+    if (object->destroyPending_) return;
+    object->destroyPending_ = true;
+    RefBase ref;
+    ref.index = object->slot_;
+    ref.gen = object->gen_;
+    destroyQueue_.push_back(ref);
+}
+
+void World::ProcessDestruction() {
+    for (size_t i = 0; i < timedDestroys_.size();) {
+        if (time_ + kTimeEpsilon >= timedDestroys_[i].due) {
+            Object* o = timedDestroys_[i].ref.Resolve();
+            timedDestroys_.erase(timedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (o && !o->destroyPending_) {
+                o->destroyPending_ = true;
+                RefBase ref;
+                ref.index = o->slot_;
+                ref.gen = o->gen_;
+                destroyQueue_.push_back(ref);
+            }
+        } else {
+            ++i;
+        }
+    }
+    while (!destroyQueue_.empty()) {
+        std::vector<RefBase> batch;
+        batch.swap(destroyQueue_);
+        for (const RefBase& ref : batch) {
+            Object* o = ref.Resolve();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(*go);
+            else
+                DestroyComponentNow(*static_cast<Component*>(o));
+        }
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object.activeInHierarchy()) Deactivate(object);
+    std::vector<Transform*> children = object.transform_->children_;
+    for (Transform* child : children)
+        if (Resolve(child->slot_, child->gen_)) DestroyNow(*child->gameObject());
+
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.awoken_ && &c != object.transform_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+        StopRoutinesOf(c);
+        CancelInvokes(c, {});
+        RemoveFromLists(c);
+        if (c.pendingStart_)
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+    }
+    Transform& t = *object.transform_;
+    auto& siblings = t.parent_ ? t.parent_->children_ : object.scene_->roots;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+    // Children created by OnDestroy handlers have nowhere to live: they go too.
+    std::vector<Transform*> late = t.children_;
+    for (Transform* child : late)
+        if (Resolve(child->slot_, child->gen_)) DestroyNow(*child->gameObject());
+
+    for (auto& owned : object.components_) Unregister(*owned);
+    const uint32_t slot = object.slot_;
+    Unregister(object);
+    owned_[slot].reset();
+}
+
+void World::DestroyComponentNow(Component& c) {
+    GameObject& object = *c.gameObject_;
+    if (c.live_) DisableComponent(c);
+    if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    StopRoutinesOf(c);
+    CancelInvokes(c, {});
+    RemoveFromLists(c);
+    if (c.pendingStart_)
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+    Unregister(c);
+    auto& list = object.components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }),
+               list.end());
+}
+
+void World::ForEachInTree(Transform& root, const std::function<void(GameObject&)>& fn,
+                          bool includeInactive) const {
+    GameObject& go = *root.gameObject();
+    if (go.isTemplate_ || go.destroyPending_) return;
+    if (!includeInactive && !go.activeSelf_) return;
+    fn(go);
+    for (size_t i = 0; i < root.children_.size(); ++i) ForEachInTree(*root.children_[i], fn, includeInactive);
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    auto visit = [&](const SceneData& scene) {
+        std::vector<Transform*> roots = scene.roots;
+        for (Transform* root : roots) ForEachInTree(*root, fn, includeInactive);
+    };
+    if (active_) visit(*active_);
+    for (const auto& scene : scenes_)
+        if (scene.get() != active_) visit(*scene);
+}
+
+std::string World::PathOf(const GameObject& object) const {
+    std::string path = object.name_;
+    for (Transform* t = object.transform_->parent_; t; t = t->parent_)
+        path = t->gameObject()->name_ + "/" + path;
+    return path;
+}
+
+std::vector<std::string> World::CheckReferences() const {
+    std::vector<std::string> missing;
+    class Check : public RefVisitor {
+    public:
+        std::vector<std::string>* out;
+        std::string prefix;
+        void Visit(const char* field, RefBase& ref, bool required) override {
+            if (required && !ref.Resolve()) out->push_back(prefix + field + " is not set");
+        }
+    } check;
+    check.out = &missing;
+    auto visitScene = [&](const SceneData& scene) {
+        std::function<void(Transform&)> walk = [&](Transform& t) {
+            GameObject& go = *t.gameObject();
+            for (auto& c : go.components_) {
+                check.prefix = PathOf(go) + ": " + c->type_->name + ".";
+                c->VisitRefs(check);
+            }
+            for (Transform* child : t.children_) walk(*child);
+        };
+        for (Transform* root : scene.roots) walk(*root);
+    };
+    for (const auto& scene : scenes_) visitScene(*scene);
+    return missing;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scenes
+
+void World::RegisterScene(std::string name, int buildIndex, std::function<void()> builder) {
+    for (auto& s : registry_)
+        if (s.name == name || s.buildIndex == buildIndex) {
+            Debug::LogError("Scene '" + name + "' or build index " + std::to_string(buildIndex) +
+                            " is registered twice; the later one is ignored");
+            return;
+        }
+    registry_.push_back({std::move(name), buildIndex, std::move(builder)});
+}
+
+const World::RegisteredScene* World::FindRegistered(std::string_view name) const {
+    for (auto& s : registry_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const World::RegisteredScene* World::FindRegistered(int buildIndex) const {
+    for (auto& s : registry_)
+        if (s.buildIndex == buildIndex) return &s;
+    return nullptr;
+}
+
+namespace {
+void LogUnknownScene(const std::string& what) {
+    Debug::LogError("Scene " + what + " couldn't be loaded because it has not been added to the build");
+}
+} // namespace
+
+bool World::RequestLoad(std::string_view name) {
+    const RegisteredScene* s = FindRegistered(name);
+    if (!s) {
+        LogUnknownScene("'" + std::string(name) + "'");
+        return false;
+    }
+    pendingLoad_ = s;
+    return true;
+}
+
+bool World::RequestLoad(int buildIndex) {
+    const RegisteredScene* s = FindRegistered(buildIndex);
+    if (!s) {
+        LogUnknownScene("with build index " + std::to_string(buildIndex));
+        return false;
+    }
+    pendingLoad_ = s;
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> World::RequestLoadAsync(std::string_view name) {
+    const RegisteredScene* s = FindRegistered(name);
+    if (!s) {
+        LogUnknownScene("'" + std::string(name) + "'");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    asyncLoads_.push_back({s, op, frameCount_});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> World::RequestLoadAsync(int buildIndex) {
+    const RegisteredScene* s = FindRegistered(buildIndex);
+    if (!s) {
+        LogUnknownScene("with build index " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    asyncLoads_.push_back({s, op, frameCount_});
+    return op;
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+    const RegisteredScene* s = FindRegistered(name);
+    if (!s) {
+        LogUnknownScene("'" + std::string(name) + "'");
+        return false;
+    }
+    if (inFrame_) return RequestLoad(name);
+    ReplaceScene(*s);
+    return true;
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+    const RegisteredScene* s = FindRegistered(buildIndex);
+    if (!s) {
+        LogUnknownScene("with build index " + std::to_string(buildIndex));
+        return false;
+    }
+    if (inFrame_) return RequestLoad(buildIndex);
+    ReplaceScene(*s);
+    return true;
+}
+
+void World::ProcessSceneLoad() {
+    if (pendingLoad_) {
+        const RegisteredScene* s = pendingLoad_;
+        pendingLoad_ = nullptr;
+        ReplaceScene(*s);
+        return;
+    }
+    // Scenes are built by code on this thread, so "loading" is immediate: progress reaches 0.9 at the end of
+    // the frame that asked, and the switch happens at the end of a later frame whose activation is allowed.
+    for (size_t i = 0; i < asyncLoads_.size(); ++i) {
+        AsyncLoad& load = asyncLoads_[i];
+        if (load.op->progress_ < 0.9f) {
+            load.op->progress_ = 0.9f;
+            continue;
+        }
+        if (i == 0 && load.op->allow_ && frameCount_ > load.frame) {
+            AsyncLoad done = load;
+            asyncLoads_.erase(asyncLoads_.begin());
+            ReplaceScene(*done.scene);
+            done.op->progress_ = 1.0f;
+            done.op->done_ = true;
+            return;
+        }
+    }
+}
+
+void World::ActivateScene(SceneData& scene) {
+    std::vector<Transform*> roots = scene.roots;
+    for (Transform* root : roots) {
+        if (!Resolve(root->slot_, root->gen_)) continue;
+        GameObject& go = *root->gameObject();
+        if (!go.isTemplate_ && go.activeSelf_) Activate(go);
+    }
+}
+
+void World::ReplaceScene(const RegisteredScene& registered) {
+    SceneData* old = active_;
+    std::vector<Transform*> roots = old->roots;
+    for (Transform* root : roots)
+        if (Resolve(root->slot_, root->gen_)) DestroyNow(*root->gameObject());
+    scenes_.erase(
+        std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == old; }),
+        scenes_.end());
+
+    auto scene = std::make_unique<SceneData>();
+    scene->handle = nextSceneHandle_++;
+    scene->name = registered.name;
+    scene->buildIndex = registered.buildIndex;
+    active_ = scene.get();
+    scenes_.push_back(std::move(scene));
+
+    building_ = active_;
+    ++deferLifecycle_;
+    try {
+        registered.builder();
+    } catch (const std::exception& e) {
+        Debug::LogError("Building scene '" + registered.name + "' failed: " + e.what());
+    }
+    --deferLifecycle_;
+    building_ = nullptr;
+
+    for (const std::string& line : CheckReferences())
+        Debug::LogError("Scene '" + registered.name + "': " + line);
+    ActivateScene(*active_);
+}
+
+Scene World::activeScene() const { return Scene{active_->handle, active_->name, active_->buildIndex}; }
+
+// ---------------------------------------------------------------------------------------------------
+// Routines and delayed calls
+
+Coroutine World::StartRoutine(Component& owner, Routine routine) {
+    if (!owner.gameObject_ || !owner.gameObject_->activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the game object '" +
+                        (owner.gameObject_ ? owner.gameObject_->name() : std::string("?")) + "' is inactive");
+        return {};
+    }
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    const uint64_t id = nextRoutineId_++;
+    routines_.emplace(id, RoutineEntry{handle, &owner, Ref<Component>(&owner)});
+    routineOrder_.push_back(id);
+    ResumeRoutine(id);
+    return Coroutine{id};
+}
+
+void World::ResumeRoutine(uint64_t id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return;
+    it->second.running = true;
+    Routine::Handle handle = it->second.handle;
+    handle.promise().wait = WaitKind::None;
+    handle.resume();
+    it = routines_.find(id); // starting other routines may have rehashed the table
+    it->second.running = false;
+    auto& promise = handle.promise();
+    if (promise.error) {
+        std::string message = "unknown exception";
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& e) {
+            message = e.what();
+        } catch (...) {
+        }
+        promise.error = nullptr;
+        if (Component* owner = it->second.ownerRef.get()) LogException(*owner, "routine", message.c_str());
+    }
+    if (handle.done() || it->second.stopped) FinishRoutine(id);
+}
+
+void World::FinishRoutine(uint64_t id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return;
+    Routine::Handle handle = it->second.handle;
+    routines_.erase(it);
+    handle.destroy();
+}
+
+void World::StopRoutine(Coroutine routine) {
+    auto it = routines_.find(routine.id);
+    if (it == routines_.end()) return;
+    if (it->second.running)
+        it->second.stopped = true;
+    else
+        FinishRoutine(routine.id);
+}
+
+void World::StopRoutinesOf(const Component& owner) {
+    if (routines_.empty()) return;
+    std::vector<uint64_t> ids;
+    for (auto& [id, entry] : routines_)
+        if (entry.owner == &owner) ids.push_back(id);
+    for (uint64_t id : ids) StopRoutine(Coroutine{id});
+}
+
+bool World::RoutineDue(const Routine::promise_type& p) const {
+    if (p.suspendFrame >= frameCount_) return false;
+    switch (p.wait) {
+    case WaitKind::None:
+    case WaitKind::Frame:
+        return true;
+    case WaitKind::Seconds:
+        return time_ + kTimeEpsilon >= p.deadline;
+    case WaitKind::RealSeconds:
+        return unscaledTime_ + kTimeEpsilon >= p.deadline;
+    case WaitKind::Until:
+        try {
+            return !p.until || p.until();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("WaitUntil condition failed: ") + e.what());
+            return true;
+        }
+    case WaitKind::Routine:
+        return routines_.count(p.waitFor) == 0;
+    }
+    return true;
+}
+
+void World::RunRoutinesAndInvokes() {
+    const size_t count = routineOrder_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t id = routineOrder_[i];
+        auto it = routines_.find(id);
+        if (it == routines_.end() || it->second.running) continue;
+        if (RoutineDue(it->second.handle.promise())) ResumeRoutine(id);
+    }
+    routineOrder_.erase(std::remove_if(routineOrder_.begin(), routineOrder_.end(),
+                                       [&](uint64_t id) { return routines_.count(id) == 0; }),
+                        routineOrder_.end());
+
+    const size_t invokeCount = invokes_.size();
+    for (size_t i = 0; i < invokeCount; ++i) {
+        if (invokes_[i].cancelled) continue;
+        Component* target = invokes_[i].target.get();
+        if (!target) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        if (time_ + kTimeEpsilon < invokes_[i].due || frameCount_ <= invokes_[i].frame) continue;
+        MethodTable::Method fn = invokes_[i].fn;
+        if (invokes_[i].repeat > 0) {
+            invokes_[i].due += invokes_[i].repeat;
+            invokes_[i].frame = frameCount_;
+        } else {
+            invokes_[i].cancelled = true;
+        }
+        const std::string method = invokes_[i].method;
+        Guard(*target, method.c_str(), [&] { fn(*target); });
+    }
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+        invokes_.end());
+}
+
+void World::ScheduleInvoke(Component& target, std::string_view method, double delay, double repeat) {
+    MethodTable::Method fn = target.type_->methods.Find(method);
+    if (!fn) {
+        Debug::LogError("Trying to Invoke method: " + target.type_->name + "." + std::string(method) +
+                        " couldn't be called.");
+        return;
+    }
+    invokes_.push_back(
+        {Ref<Component>(&target), std::string(method), fn, time_ + delay, repeat, frameCount_});
+}
+
+bool World::IsInvoking(const Component& target, std::string_view method) const {
+    for (const InvokeEntry& e : invokes_)
+        if (!e.cancelled && e.target.get() == &target && (method.empty() || e.method == method)) return true;
+    return false;
+}
+
+void World::CancelInvokes(const Component& target, std::string_view method) {
+    for (InvokeEntry& e : invokes_)
+        if (e.target.get() == &target && (method.empty() || e.method == method)) e.cancelled = true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Application
+
+void World::NotifyQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    std::vector<Ref<Component>> live;
+    ForEachObject(
+        [&](GameObject& go) {
+            for (auto& c : go.components_)
+                if (c->live_) live.emplace_back(c.get());
+        },
+        false);
+    for (auto& ref : live)
+        if (Component* c = ref.get()) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
+void World::NotifyPause(bool paused) {
+    std::vector<Ref<Component>> live;
+    ForEachObject(
+        [&](GameObject& go) {
+            for (auto& c : go.components_)
+                if (c->live_) live.emplace_back(c.get());
+        },
+        false);
+    for (auto& ref : live)
+        if (Component* c = ref.get()) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void World::Seed(uint32_t seed) {
+    random_.seed(seed);
+    guidRandom_.seed(0x9e3779b97f4a7c15ull ^ seed);
+}
+
+} // namespace engine

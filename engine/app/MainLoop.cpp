@@ -1,0 +1,74 @@
+#include "engine/app/MainLoop.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace engine {
+namespace {
+
+volatile std::sig_atomic_t g_signalled = 0;
+extern "C" void OnSignal(int) { g_signalled = 1; }
+
+} // namespace
+
+int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
+    if (options.dataDir)
+        DataFolder::SetPath(*options.dataDir);
+    else
+        DataFolder::SetPath(DataFolder::DesktopDefault(setup.organisation, setup.game));
+    PlayerPrefs::Open(DataFolder::Path());
+    Application::SetDevelopmentBuild(options.dev);
+    Application::ClearQuitRequest();
+
+    int status = 0;
+    {
+        World world;
+        if (options.seed) world.Seed(*options.seed);
+        world.AddPhaseHook(Phase::EndOfFrame,
+                           [] { PlayerPrefs::Tick(World::Current().unscaledDeltaTime()); });
+
+        if (setup.registerContent && !setup.registerContent(world)) {
+            PlayerPrefs::Close();
+            return 1;
+        }
+        const bool loaded = options.scene ? world.LoadSceneNow(*options.scene) : world.LoadSceneNow(0);
+        if (!loaded) {
+            std::fprintf(stderr, "cannot start: scene %s is not in the build\n",
+                         options.scene ? ("'" + *options.scene + "'").c_str() : "0");
+            PlayerPrefs::Close();
+            return 2;
+        }
+
+        if (!options.headless) Debug::Log("No window backend in this build yet: running headless");
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+
+        // With a time limit the frames run as fast as they can; an open-ended run keeps to real time so it
+        // does not spin a core.
+        const bool paced = !options.seconds;
+        auto next = std::chrono::steady_clock::now();
+        while (!Application::quitRequested() && !g_signalled) {
+            if (options.seconds && world.unscaledTime() + World::kTimeEpsilon >= *options.seconds) break;
+            world.Frame(kHeadlessFrame);
+            if (paced) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        }
+        world.NotifyQuit();
+    }
+    PlayerPrefs::Close();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return status;
+}
+
+} // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/platform/DataFolder.h"
 
+#include "support/Processes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,11 @@
 
 using engine::DataFolder;
 using engine::Files;
+using testing_support::ReadText;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& path) {
-    std::string text;
-    EXPECT_TRUE(Files::ReadAllText(path, text)) << path;
-    return text;
-}
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -98,11 +94,11 @@ TEST_F(FilesTest, WriteThenReadGivesTheSameBytesAndLeavesNoTemporaryFile) {
     const fs::path file = dir / "nested" / "deeper" / "data.bin";
 
     ASSERT_TRUE(Files::WriteAllText(file, bytes)); // creates the missing folders
-    EXPECT_EQ(Read(file), bytes);
+    EXPECT_EQ(ReadText(file), bytes);
     ASSERT_TRUE(Files::WriteAllText(file, "short"));
-    EXPECT_EQ(Read(file), "short");
+    EXPECT_EQ(ReadText(file), "short");
     ASSERT_TRUE(Files::WriteAllText(file, ""));
-    EXPECT_EQ(Read(file), "");
+    EXPECT_EQ(ReadText(file), "");
     EXPECT_EQ(Names(dir / "nested" / "deeper"), std::vector<std::string>{"data.bin"});
 }
 
@@ -121,7 +117,7 @@ TEST_F(FilesTest, FailuresReportAReasonAndTouchNothing) {
     error.clear();
     EXPECT_FALSE(Files::WriteAllText(dir / "blocker" / "child.txt", "x", &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Read(dir / "blocker"), "keep me");
+    EXPECT_EQ(ReadText(dir / "blocker"), "keep me");
 
     // A folder in the target's place cannot be replaced; the temporary file is cleaned up.
     fs::create_directory(dir / "target");
@@ -137,10 +133,10 @@ TEST_F(FilesTest, CrashBeforeTheRenameKeepsTheOldFileAndTheNextWriteStillWorks) 
     ASSERT_TRUE(Files::WriteAllText(file, "old content"));
 
     EXPECT_EQ(WriteAndDieAt(Files::WriteStage::TempWritten, file, "new content that never lands"), 3);
-    EXPECT_EQ(Read(file), "old content");
+    EXPECT_EQ(ReadText(file), "old content");
 
     ASSERT_TRUE(Files::WriteAllText(file, "new content"));
-    EXPECT_EQ(Read(file), "new content");
+    EXPECT_EQ(ReadText(file), "new content");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"prefs.json"})
         << "the stray temporary file is reused";
 }
@@ -149,7 +145,7 @@ TEST_F(FilesTest, CrashRightAfterTheRenameHasTheCompleteNewFile) {
     const fs::path file = dir / "prefs.json";
     ASSERT_TRUE(Files::WriteAllText(file, "old content"));
     EXPECT_EQ(WriteAndDieAt(Files::WriteStage::Renamed, file, "new content"), 3);
-    EXPECT_EQ(Read(file), "new content");
+    EXPECT_EQ(ReadText(file), "new content");
 }
 
 TEST_F(FilesTest, HookSeesTheStagesInOrderWithTheTargetUntouchedUntilTheRename) {
@@ -180,7 +176,7 @@ TEST_F(FilesTest, MoveAsideKeepsTheBytesUnderATimestampedNameThatNeverOverwrites
     EXPECT_EQ(firstName.number, 1) << "no number while the plain name is free";
     EXPECT_EQ(first.parent_path(), dir.path());
     EXPECT_FALSE(Files::Exists(file));
-    EXPECT_EQ(Read(first), "first");
+    EXPECT_EQ(ReadText(first), "first");
 
     // More damaged files within the same second get "-2", "-3", ...; the earlier ones stay as they were.
     // A second boundary between the moves changes the stamp instead, so such a round is simply repeated.
@@ -199,12 +195,12 @@ TEST_F(FilesTest, MoveAsideKeepsTheBytesUnderATimestampedNameThatNeverOverwrites
         EXPECT_EQ(b.stamp, a.stamp);
         EXPECT_EQ(b.number, a.number + 1);
         EXPECT_EQ(c.number, a.number + 2);
-        EXPECT_EQ(Read(moved[0]), "a");
-        EXPECT_EQ(Read(moved[1]), "b");
-        EXPECT_EQ(Read(moved[2]), "c");
+        EXPECT_EQ(ReadText(moved[0]), "a");
+        EXPECT_EQ(ReadText(moved[1]), "b");
+        EXPECT_EQ(ReadText(moved[2]), "c");
     }
     EXPECT_TRUE(sameSecondSeen);
-    EXPECT_EQ(Read(first), "first");
+    EXPECT_EQ(ReadText(first), "first");
 
     EXPECT_TRUE(Files::MoveAside(dir / "absent.json").empty());
 }

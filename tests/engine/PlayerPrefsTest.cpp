@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Files.h"
+#include "support/Processes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,12 @@
 using engine::Debug;
 using engine::Files;
 using engine::PlayerPrefs;
+using testing_support::ReadText;
+using testing_support::RunProbe;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& path) {
-    std::string text;
-    EXPECT_TRUE(Files::ReadAllText(path, text)) << path;
-    return text;
-}
 
 std::vector<fs::path> CorruptCopies(const fs::path& folder) {
     std::vector<fs::path> found;
@@ -104,12 +101,12 @@ TEST_F(PlayerPrefsTest, SaveWritesExactlyTheThreeMemberFormat) {
     PlayerPrefs::SetFloat("EnergyFillRate", 0.05f);
     PlayerPrefs::SetInt("PlayerCoin", 1200);
     ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_EQ(Read(File()), "{\"ints\":{\"PlayerCoin\":1200},\"floats\":{\"EnergyFillRate\":0.05},"
-                            "\"strings\":{\"LastLoadedSceneName\":\"Environment1\"}}\n");
+    EXPECT_EQ(ReadText(File()), "{\"ints\":{\"PlayerCoin\":1200},\"floats\":{\"EnergyFillRate\":0.05},"
+                                "\"strings\":{\"LastLoadedSceneName\":\"Environment1\"}}\n");
 
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Close();
-    EXPECT_EQ(Read(File()), "{\"ints\":{},\"floats\":{},\"strings\":{}}\n");
+    EXPECT_EQ(ReadText(File()), "{\"ints\":{},\"floats\":{},\"strings\":{}}\n");
 }
 
 TEST_F(PlayerPrefsTest, EveryValueAndKeyComesBackExactlyAfterReopening) {
@@ -236,7 +233,7 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideWithOneLogLineAndDefaultsAreRead)
         auto copies = CorruptCopies(folder.path());
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_NE(line.find(copies[0].string()), std::string::npos) << "the line says where the bytes went";
-        EXPECT_EQ(Read(copies[0]), c.bytes);
+        EXPECT_EQ(ReadText(copies[0]), c.bytes);
 
         // The game goes on: the next save writes a sound file and leaves the damaged copy alone.
         PlayerPrefs::SetInt("PlayerCoin", 1100);
@@ -244,7 +241,7 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideWithOneLogLineAndDefaultsAreRead)
         PlayerPrefs::Open(folder.path());
         EXPECT_EQ(PlayerPrefs::GetInt("PlayerCoin"), 1100);
         EXPECT_EQ(Debug::Lines().size(), 1u);
-        EXPECT_EQ(Read(copies[0]), c.bytes);
+        EXPECT_EQ(ReadText(copies[0]), c.bytes);
     }
 }
 
@@ -253,7 +250,7 @@ TEST_F(PlayerPrefsTest, CrashBetweenTemporaryWriteAndRenameLeavesTheOldSettingsR
     PlayerPrefs::SetInt("PlayerCoin", 100);
     PlayerPrefs::SetString("LastLoadedSceneName", "Environment2");
     ASSERT_TRUE(PlayerPrefs::Save());
-    const std::string saved = Read(File());
+    const std::string saved = ReadText(File());
 
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -271,7 +268,7 @@ TEST_F(PlayerPrefsTest, CrashBetweenTemporaryWriteAndRenameLeavesTheOldSettingsR
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 3) << "the child died at the injected point";
 
-    EXPECT_EQ(Read(File()), saved);
+    EXPECT_EQ(ReadText(File()), saved);
     PlayerPrefs::Close();
     PlayerPrefs::Open(dir.path());
     EXPECT_TRUE(Debug::Lines().empty()) << "the old file is intact, not damaged";
@@ -296,7 +293,7 @@ TEST_F(PlayerPrefsTest, SavesOnItsOwnFiveRealSecondsAfterAChangeAndNeverWhenNoth
     PlayerPrefs::Tick(0.5);
     EXPECT_EQ(writes, 1) << "5 s after the change";
     EXPECT_FALSE(PlayerPrefs::IsDirty());
-    EXPECT_NE(Read(File()).find("\"PlayerCoin\":1300"), std::string::npos);
+    EXPECT_NE(ReadText(File()).find("\"PlayerCoin\":1300"), std::string::npos);
 
     for (int frame = 0; frame < 100; ++frame) PlayerPrefs::Tick(0.5);
     PlayerPrefs::SetInt("PlayerCoin", 1300); // the value it already has
@@ -370,37 +367,23 @@ TEST_F(PlayerPrefsTest, AFailedSaveIsLoggedOnceKeepsTheChangesAndIsRetried) {
     ASSERT_TRUE(Files::Delete(dir / "blocked"));
     for (int frame = 0; frame < 10; ++frame) PlayerPrefs::Tick(0.5);
     EXPECT_FALSE(PlayerPrefs::IsDirty());
-    EXPECT_NE(Read(dir / "blocked" / "prefs.json").find("\"PlayerCoin\":5"), std::string::npos);
+    EXPECT_NE(ReadText(dir / "blocked" / "prefs.json").find("\"PlayerCoin\":5"), std::string::npos);
 }
 
 // The probe is a separate process, so what it reads was really on disk.
-std::string RunProbe(const fs::path& data, const std::string& args, const fs::path& output) {
-    std::string command = std::string("'") + TOWER_TOOLS_DIR "/prefs_probe' '" + data.string() + "' " + args +
-                          " > '" + output.string() + "'";
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::string text;
-    Files::ReadAllText(output, text);
-    return text;
-}
-
 TEST_F(PlayerPrefsTest, ValuesSurviveARestartOfTheProcess) {
     const fs::path data = dir / "data";
-    const fs::path out = dir / "out.txt";
-    RunProbe(data,
-             "set-int PlayerCoin -75 set-float EnergyFillRate 0.055 set-string LastLoadedSceneName "
-             "'Environment 2'",
-             out);
-    EXPECT_EQ(RunProbe(data,
-                       "get-int PlayerCoin get-float EnergyFillRate get-string LastLoadedSceneName has nope",
-                       out),
-              "-75\n0.055\nEnvironment 2\nno\n");
+    RunProbe(data, "set-int PlayerCoin -75 set-float EnergyFillRate 0.055 set-string LastLoadedSceneName "
+                   "'Environment 2'");
+    EXPECT_EQ(
+        RunProbe(data, "get-int PlayerCoin get-float EnergyFillRate get-string LastLoadedSceneName has nope"),
+        "-75\n0.055\nEnvironment 2\nno\n");
 
     // A process that dies without closing keeps what the store saved on its own, and only that.
-    RunProbe(data, "set-int PlayerCoin 10 tick 5 quit-now", out);
-    EXPECT_EQ(RunProbe(data, "get-int PlayerCoin", out), "10\n");
-    RunProbe(data, "set-int PlayerCoin 11 tick 4.9 quit-now", out);
-    EXPECT_EQ(RunProbe(data, "get-int PlayerCoin", out), "10\n");
+    RunProbe(data, "set-int PlayerCoin 10 tick 5 quit-now");
+    EXPECT_EQ(RunProbe(data, "get-int PlayerCoin"), "10\n");
+    RunProbe(data, "set-int PlayerCoin 11 tick 4.9 quit-now");
+    EXPECT_EQ(RunProbe(data, "get-int PlayerCoin"), "10\n");
 }
 
 } // namespace

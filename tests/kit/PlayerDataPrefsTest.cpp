@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "support/Processes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -174,27 +175,15 @@ TEST_F(PlayerDataPrefsTest, NoSetterForcesASave) {
     EXPECT_TRUE(PlayerPrefs::IsDirty());
 }
 
-std::string RunProbe(const fs::path& data, const std::string& args, const fs::path& output) {
-    std::string command = std::string("'") + TOWER_TOOLS_DIR "/prefs_probe' '" + data.string() + "' " + args +
-                          " > '" + output.string() + "'";
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::string text;
-    Files::ReadAllText(output, text);
-    return text;
-}
-
 TEST_F(PlayerDataPrefsTest, ProgressSurvivesARestartOfTheGame) {
     testing_support::TempDir dir;
-    const fs::path out = dir / "out.txt";
     const std::string readAll = "data-get PlayerCoin data-get CurrentLevel data-get IsTutorialComplete "
                                 "data-get EnergyFillRate data-get LastLoadedSceneName";
-    EXPECT_EQ(RunProbe(dir / "data", readAll, out), "1200\n0\nfalse\n0.05\nEnvironment1\n");
-    RunProbe(dir / "data",
-             "data-set PlayerCoin -20 data-set CurrentLevel 3 data-set IsTutorialComplete true "
-             "data-set EnergyFillRate 0.065 data-set LastLoadedSceneName Environment2",
-             out);
-    EXPECT_EQ(RunProbe(dir / "data", readAll, out), "-20\n3\ntrue\n0.065\nEnvironment2\n");
+    EXPECT_EQ(testing_support::RunProbe(dir / "data", readAll), "1200\n0\nfalse\n0.05\nEnvironment1\n");
+    testing_support::RunProbe(
+        dir / "data", "data-set PlayerCoin -20 data-set CurrentLevel 3 data-set IsTutorialComplete true "
+                      "data-set EnergyFillRate 0.065 data-set LastLoadedSceneName Environment2");
+    EXPECT_EQ(testing_support::RunProbe(dir / "data", readAll), "-20\n3\ntrue\n0.065\nEnvironment2\n");
 
     // The file another process wrote is the one this process reads too.
     PlayerPrefs::Open(dir / "data");

@@ -35,7 +35,14 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
         world.AddPhaseHook(Phase::EndOfFrame,
                            [] { PlayerPrefs::Tick(World::Current().unscaledDeltaTime()); });
 
-        if (setup.registerContent && !setup.registerContent(world)) {
+        bool registered = true;
+        try {
+            registered = !setup.registerContent || setup.registerContent(world);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("start-up failed: ") + e.what());
+            registered = false;
+        }
+        if (!registered) {
             PlayerPrefs::Close();
             return 1;
         }

@@ -14,7 +14,7 @@ void Component::SetEnabled(bool enabled) { World::Current().SetComponentEnabled(
 Coroutine Component::StartCoroutine(Routine routine) {
     return World::Current().StartRoutine(*this, std::move(routine));
 }
-void Component::StopCoroutine(Coroutine routine) { World::Current().StopRoutine(routine); }
+void Component::StopCoroutine(Coroutine routine) { World::Current().StopRoutine(routine, this); }
 void Component::StopAllCoroutines() { World::Current().StopRoutinesOf(*this); }
 
 void Component::Invoke(std::string_view method, double seconds) {

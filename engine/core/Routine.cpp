@@ -33,6 +33,12 @@ std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
 }
 
 Routine::promise_type::RoutineAwaiter Routine::promise_type::await_transform(Coroutine other) {
+    // A routine stopped meanwhile (the other one's first step switched the object off) must not run on
+    // past an end that came at once: it suspends, and the world ends it.
+    if (World::Current().IsRoutineStopping(id)) {
+        SuspendAt(WaitKind::Frame);
+        return {false};
+    }
     if (!other || !World::Current().IsRoutineRunning(other.id)) return {true};
     SuspendAt(WaitKind::Routine);
     waitFor = other.id;

@@ -5,10 +5,12 @@
 // where `handle` is the `Coroutine` another StartCoroutine returned (wait for that routine to end).
 // Routines must be member functions of the component that starts them (or take everything by value): the
 // frame is destroyed, never resumed, when the routine is stopped or its object goes inactive or away.
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -30,8 +32,17 @@ struct WaitForSecondsRealtime {
     double seconds;
 };
 struct NextFrame {};
+/// A lambda written inside the `co_await` expression is a temporary of it, and GCC destroys such a temporary
+/// twice (a double free) when it owns something with a destructor, such as a captured string or shared
+/// pointer. So a predicate that owns such state is taken only by name: `auto ready = [s] {...};
+/// co_await WaitUntil(ready);`. Lambdas capturing `this`, references, Refs and plain values go as they are.
+template <class F>
+concept PredicateSafeInCoAwait = std::predicate<F> &&
+    (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+     std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>);
+
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <PredicateSafeInCoAwait F> explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {}
     std::function<bool()> predicate;
 };
 
@@ -47,6 +58,7 @@ public:
         double deadline = 0;
         int64_t suspendFrame = 0;
         uint64_t waitFor = 0;
+        uint64_t id = 0; // this routine's id in the world
         std::function<bool()> until;
         std::exception_ptr error;
 

@@ -46,11 +46,7 @@ World::World() {
 World::~World() {
     // Everything leaves the way it would at shutdown: OnDisable then OnDestroy, so components unsubscribe
     // from process-wide events before their memory goes.
-    for (auto& scene : scenes_) {
-        std::vector<Transform*> roots = scene->roots;
-        for (Transform* root : roots)
-            if (Resolve(root->slotIndex(), root->generation())) DestroyNow(*root->gameObject());
-    }
+    for (auto& scene : scenes_) CloseScene(*scene);
     for (auto& [id, entry] : routines_) entry.handle.destroy();
     routines_.clear();
     current_ = nullptr;
@@ -101,6 +97,10 @@ void World::StepFrames(int count, double unscaledSeconds) {
 }
 
 void World::Advance(double seconds, double frameSeconds) {
+    if (!(frameSeconds > 0)) {
+        Debug::LogError("World::Advance needs a frame length above 0");
+        return;
+    }
     const double end = unscaledTime_ + seconds;
     while (unscaledTime_ + kTimeEpsilon < end) Frame(frameSeconds);
 }
@@ -112,16 +112,21 @@ void World::AddPhaseHook(Phase phase, std::function<void()> hook) {
 void World::RunHooks(Phase phase) {
     auto& hooks = hooks_[static_cast<int>(phase)];
     for (size_t i = 0; i < hooks.size(); ++i) {
+        // A hook may add hooks, which can move the list under the one running.
+        const std::function<void()> hook = hooks[i];
         try {
-            hooks[i]();
+            hook();
         } catch (const std::exception& e) {
             Debug::LogError(std::string("engine phase hook failed: ") + e.what());
+        } catch (...) {
+            Debug::LogError("engine phase hook failed: unknown exception");
         }
     }
 }
 
 void World::SetFixedDeltaTime(double seconds) {
-    if (seconds <= 0) return;
+    // Below a tenth of a millisecond a frame would run thousands of physics steps.
+    if (!(seconds >= kMinFixedDeltaTime)) return;
     fixedBase_ = fixedTime_;
     fixedSteps_ = 0;
     fixedDeltaTime_ = seconds;
@@ -285,34 +290,44 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> compo
 }
 
 void World::Activate(GameObject& object) {
+    ++walking_;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.isDestroyPending()) continue;
-        if (!object.activeInHierarchy()) return;
+        if (!object.activeInHierarchy()) break;
         if (!c.awoken_) {
             c.awoken_ = true;
             Guard(c, "Awake", [&] { c.Awake(); });
         }
         if (c.enabled_ && !c.live_ && object.activeInHierarchy()) EnableComponent(c);
     }
-    Transform* t = object.transform_;
-    for (size_t i = 0; i < t->children_.size(); ++i) {
-        GameObject& child = *t->children_[i]->gameObject();
-        if (child.activeSelf_ && object.activeInHierarchy()) Activate(child);
+    // Callbacks may move children out (Reparent then sets them right) or in; walk the children as they were.
+    for (const Ref<Transform>& ref : ChildrenOf(*object.transform_)) {
+        Transform* t = ref.get();
+        if (!t || t->parent_ != object.transform_ || !object.activeInHierarchy()) continue;
+        if (t->gameObject()->activeSelf_) Activate(*t->gameObject());
     }
+    --walking_;
 }
 
 void World::Deactivate(GameObject& object) {
+    ++walking_;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.live_) DisableComponent(c);
         StopRoutinesOf(c);
     }
-    Transform* t = object.transform_;
-    for (size_t i = 0; i < t->children_.size(); ++i) {
-        GameObject& child = *t->children_[i]->gameObject();
-        if (child.activeSelf_) Deactivate(child);
+    // Children switched off by a callback above are still live: their switch-off saw an inactive parent and
+    // did nothing, so every child is walked, whatever its own flag.
+    for (const Ref<Transform>& ref : ChildrenOf(*object.transform_)) {
+        Transform* t = ref.get();
+        if (t && t->parent_ == object.transform_) Deactivate(*t->gameObject());
     }
+    --walking_;
+}
+
+std::vector<Ref<Transform>> World::ChildrenOf(const Transform& t) {
+    return std::vector<Ref<Transform>>(t.children_.begin(), t.children_.end());
 }
 
 void World::EnableComponent(Component& c) {
@@ -385,7 +400,9 @@ void World::Reparent(Transform& child, Transform* parent, bool worldPositionStay
             child.localScale_[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
     }
     const bool now = go.activeInHierarchy();
-    if (was != now && deferLifecycle_ == 0) {
+    // Inside an activation walk an object the walk has not reached yet reads as switched already; moved
+    // out of the walk, it is set right here (both calls leave what is already right alone).
+    if ((was != now || walking_ > 0) && deferLifecycle_ == 0) {
         if (now)
             Activate(go);
         else
@@ -407,32 +424,50 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 std::vector<Transform*>& World::RootsOf(const GameObject& object) { return object.scene_->roots; }
 
-GameObject* World::CloneTree(const GameObject& original, Transform* parent,
+GameObject* World::CloneTree(const GameObject& root, Transform* parent,
                              std::unordered_map<uint64_t, Object*>& map, std::vector<Component*>& clones) {
-    GameObject* copy = CreateGameObject(original.name_, parent, false);
-    copy->tag_ = original.tag_;
-    copy->activeSelf_ = original.activeSelf_;
-    Transform* t = copy->transform_;
-    t->localPosition_ = original.transform_->localPosition_;
-    t->localRotation_ = original.transform_->localRotation_;
-    t->localScale_ = original.transform_->localScale_;
-    map[KeyOf(original)] = copy;
-    map[KeyOf(*original.transform_)] = t;
-    for (size_t i = 1; i < original.components_.size(); ++i) {
-        const Component& source = *original.components_[i];
-        if (source.isDestroyPending()) continue;
-        if (!source.type_->clone) {
-            Debug::LogError("Instantiate: component " + source.type_->name + " on '" + original.name_ +
-                            "' cannot be copied");
-            continue;
+    // The originals are listed before anything is made: the copy may be going into the original's own tree.
+    struct Node {
+        const GameObject* original;
+        size_t parent; // index in `nodes`, or SIZE_MAX for the root
+    };
+    std::vector<Node> nodes;
+    auto collect = [&](auto& self, const GameObject& go, size_t up) -> void {
+        nodes.push_back({&go, up});
+        const size_t me = nodes.size() - 1;
+        for (Transform* child : go.transform_->children_) self(self, *child->gameObject(), me);
+    };
+    collect(collect, root, SIZE_MAX);
+
+    std::vector<GameObject*> copies;
+    for (const Node& node : nodes) {
+        const GameObject& original = *node.original;
+        GameObject* copy = CreateGameObject(
+            original.name_, node.parent == SIZE_MAX ? parent : copies[node.parent]->transform_, false);
+        copies.push_back(copy);
+        copy->tag_ = original.tag_;
+        copy->activeSelf_ = original.activeSelf_;
+        Transform* t = copy->transform_;
+        t->localPosition_ = original.transform_->localPosition_;
+        t->localRotation_ = original.transform_->localRotation_;
+        t->localScale_ = original.transform_->localScale_;
+        map[KeyOf(original)] = copy;
+        map[KeyOf(*original.transform_)] = t;
+        for (size_t i = 1; i < original.components_.size(); ++i) {
+            const Component& source = *original.components_[i];
+            if (source.isDestroyPending()) continue;
+            if (!source.type_->clone) {
+                Debug::LogError("Instantiate: component " + source.type_->name + " on '" + original.name_ +
+                                "' cannot be copied");
+                continue;
+            }
+            Component* c = source.type_->clone(source);
+            AttachComponent(*copy, std::unique_ptr<Component>(c), *source.type_);
+            map[KeyOf(source)] = c;
+            clones.push_back(c);
         }
-        Component* c = source.type_->clone(source);
-        AttachComponent(*copy, std::unique_ptr<Component>(c), *source.type_);
-        map[KeyOf(source)] = c;
-        clones.push_back(c);
     }
-    for (Transform* child : original.transform_->children_) CloneTree(*child->gameObject(), t, map, clones);
-    return copy;
+    return copies.front();
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, const glm::vec3* position,
@@ -518,10 +553,14 @@ void World::ProcessDestruction() {
 }
 
 void World::DestroyNow(GameObject& object) {
-    if (object.activeInHierarchy()) Deactivate(object);
-    std::vector<Transform*> children = object.transform_->children_;
-    for (Transform* child : children)
-        if (Resolve(child->slot_, child->gen_)) DestroyNow(*child->gameObject());
+    // A dying object goes inactive first, so nothing its handlers do (moving it, adding components,
+    // starting routines) can switch it on again on its way out; a child they move out of it lives on.
+    const bool active = object.activeInHierarchy();
+    object.activeSelf_ = false;
+    if (active) Deactivate(object);
+    // Drained rather than copied: a child's handlers may move a sibling under it, which then goes with it.
+    Transform& t = *object.transform_;
+    while (!t.children_.empty()) DestroyNow(*t.children_.front()->gameObject());
 
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -532,13 +571,10 @@ void World::DestroyNow(GameObject& object) {
         if (c.pendingStart_)
             std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
     }
-    Transform& t = *object.transform_;
     auto& siblings = t.parent_ ? t.parent_->children_ : object.scene_->roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
     // Children created by OnDestroy handlers have nowhere to live: they go too.
-    std::vector<Transform*> late = t.children_;
-    for (Transform* child : late)
-        if (Resolve(child->slot_, child->gen_)) DestroyNow(*child->gameObject());
+    while (!t.children_.empty()) DestroyNow(*t.children_.front()->gameObject());
 
     for (auto& owned : object.components_) Unregister(*owned);
     const uint32_t slot = object.slot_;
@@ -734,10 +770,24 @@ void World::ProcessSceneLoad() {
     }
 }
 
+bool World::CloseScene(SceneData& scene) {
+    // Objects that OnDisable and OnDestroy handlers make while the scene closes belong to it and close
+    // with it, in further rounds; a handler that spawns on every round cannot hold the close up for ever.
+    for (int round = 0; round < 8 && !scene.roots.empty(); ++round) {
+        for (const Ref<Transform>& ref :
+             std::vector<Ref<Transform>>(scene.roots.begin(), scene.roots.end())) {
+            Transform* root = ref.get();
+            if (root && !root->parent_ && root->gameObject()->scene_ == &scene)
+                DestroyNow(*root->gameObject());
+        }
+    }
+    return scene.roots.empty();
+}
+
 void World::ActivateScene(SceneData& scene) {
-    std::vector<Transform*> roots = scene.roots;
-    for (Transform* root : roots) {
-        if (!Resolve(root->slot_, root->gen_)) continue;
+    for (const Ref<Transform>& ref : std::vector<Ref<Transform>>(scene.roots.begin(), scene.roots.end())) {
+        Transform* root = ref.get();
+        if (!root) continue;
         GameObject& go = *root->gameObject();
         if (!go.isTemplate_ && go.activeSelf_) Activate(go);
     }
@@ -745,9 +795,12 @@ void World::ActivateScene(SceneData& scene) {
 
 void World::ReplaceScene(const RegisteredScene& registered) {
     SceneData* old = active_;
-    std::vector<Transform*> roots = old->roots;
-    for (Transform* root : roots)
-        if (Resolve(root->slot_, root->gen_)) DestroyNow(*root->gameObject());
+    std::vector<Transform*> stragglers;
+    if (!CloseScene(*old)) {
+        Debug::LogError("Objects kept being created while scene '" + old->name +
+                        "' closed; the last of them move to scene '" + registered.name + "'");
+        stragglers = old->roots;
+    }
     scenes_.erase(
         std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == old; }),
         scenes_.end());
@@ -758,6 +811,15 @@ void World::ReplaceScene(const RegisteredScene& registered) {
     scene->buildIndex = registered.buildIndex;
     active_ = scene.get();
     scenes_.push_back(std::move(scene));
+    // Asynchronous loads still held belonged to the scene that just went and nobody is left to release
+    // them; left queued they would block every later asynchronous load. Their operations never finish.
+    asyncLoads_.erase(std::remove_if(asyncLoads_.begin(), asyncLoads_.end(),
+                                     [](const AsyncLoad& load) { return !load.op->allow_; }),
+                      asyncLoads_.end());
+    for (Transform* root : stragglers) {
+        active_->roots.push_back(root);
+        MoveToScene(*root, active_);
+    }
 
     building_ = active_;
     ++deferLifecycle_;
@@ -765,6 +827,8 @@ void World::ReplaceScene(const RegisteredScene& registered) {
         registered.builder();
     } catch (const std::exception& e) {
         Debug::LogError("Building scene '" + registered.name + "' failed: " + e.what());
+    } catch (...) {
+        Debug::LogError("Building scene '" + registered.name + "' failed: unknown exception");
     }
     --deferLifecycle_;
     building_ = nullptr;
@@ -772,6 +836,9 @@ void World::ReplaceScene(const RegisteredScene& registered) {
     for (const std::string& line : CheckReferences())
         Debug::LogError("Scene '" + registered.name + "': " + line);
     ActivateScene(*active_);
+    // The load ends its frame: what the new scene's Awake and OnEnable destroyed (a duplicate singleton)
+    // goes now, before the scene's first frame could start or update it.
+    ProcessDestruction();
 }
 
 Scene World::activeScene() const { return Scene{active_->handle, active_->name, active_->buildIndex}; }
@@ -788,6 +855,7 @@ Coroutine World::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
     const uint64_t id = nextRoutineId_++;
+    handle.promise().id = id;
     routines_.emplace(id, RoutineEntry{handle, &owner, Ref<Component>(&owner)});
     routineOrder_.push_back(id);
     ResumeRoutine(id);
@@ -826,9 +894,10 @@ void World::FinishRoutine(uint64_t id) {
     handle.destroy();
 }
 
-void World::StopRoutine(Coroutine routine) {
+void World::StopRoutine(Coroutine routine, const Component* owner) {
     auto it = routines_.find(routine.id);
-    if (it == routines_.end()) return;
+    // A handle copied along with its component (Instantiate of a live object) must not stop the original's.
+    if (it == routines_.end() || (owner && it->second.owner != owner)) return;
     if (it->second.running)
         it->second.stopped = true;
     else
@@ -859,6 +928,9 @@ bool World::RoutineDue(const Routine::promise_type& p) const {
         } catch (const std::exception& e) {
             Debug::LogError(std::string("WaitUntil condition failed: ") + e.what());
             return true;
+        } catch (...) {
+            Debug::LogError("WaitUntil condition failed: unknown exception");
+            return true;
         }
     case WaitKind::Routine:
         return routines_.count(p.waitFor) == 0;
@@ -872,7 +944,20 @@ void World::RunRoutinesAndInvokes() {
         const uint64_t id = routineOrder_[i];
         auto it = routines_.find(id);
         if (it == routines_.end() || it->second.running) continue;
-        if (RoutineDue(it->second.handle.promise())) ResumeRoutine(id);
+        if (it->second.handle.promise().wait != WaitKind::Until) {
+            if (RoutineDue(it->second.handle.promise())) ResumeRoutine(id);
+            continue;
+        }
+        // A condition is game code: it may stop its own routine (or switch its object off), which must not
+        // free the frame holding the condition while it runs.
+        it->second.running = true;
+        const bool due = RoutineDue(it->second.handle.promise());
+        it = routines_.find(id);
+        it->second.running = false;
+        if (it->second.stopped)
+            FinishRoutine(id);
+        else if (due)
+            ResumeRoutine(id);
     }
     routineOrder_.erase(std::remove_if(routineOrder_.begin(), routineOrder_.end(),
                                        [&](uint64_t id) { return routines_.count(id) == 0; }),

@@ -5,7 +5,9 @@
 //
 // Frame order: input → starts → fixed steps (each followed by the physics hook) → Update → routines and
 // delayed calls → tweens → LateUpdate → render → destruction → pending scene load → end of frame.
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -61,13 +63,16 @@ public:
     double fixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(double seconds);
     double timeScale() const { return timeScale_; }
-    void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    /// Clamped to 0..100 (NaN reads as 0), so a bad value can neither poison game time nor stall a frame.
+    void SetTimeScale(double scale) { timeScale_ = scale > 0 ? std::min(scale, kMaxTimeScale) : 0; }
+    static constexpr double kMaxTimeScale = 100;
     int64_t frameCount() const { return frameCount_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
     double maximumDeltaTime() const { return maximumDeltaTime_; }
     /// Tolerance of time comparisons, so sums of 1/60 reach a 1.0 s wait on the 60th frame.
     static constexpr double kTimeEpsilon = 1e-7;
+    static constexpr double kMinFixedDeltaTime = 1e-4;
 
     // --- Objects ------------------------------------------------------------------------------------
     GameObject* CreateGameObject(std::string name, Transform* parent, bool isTemplate);
@@ -107,9 +112,15 @@ public:
 
     // --- Routines and delayed calls -----------------------------------------------------------------
     Coroutine StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(Coroutine routine);
+    /// Stops the routine; with `owner`, only when that component started it.
+    void StopRoutine(Coroutine routine, const Component* owner = nullptr);
     void StopRoutinesOf(const Component& owner);
     bool IsRoutineRunning(uint64_t id) const { return routines_.count(id) != 0; }
+    /// True while a stopped routine is still running up to its next wait.
+    bool IsRoutineStopping(uint64_t id) const {
+        auto it = routines_.find(id);
+        return it != routines_.end() && it->second.stopped;
+    }
     size_t routineCount() const { return routines_.size(); }
     void ScheduleInvoke(Component& target, std::string_view method, double delay, double repeat);
     bool IsInvoking(const Component& target, std::string_view method) const;
@@ -178,6 +189,7 @@ private:
     void Unregister(Object& object);
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
+    static std::vector<Ref<Transform>> ChildrenOf(const Transform& t);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void AddToLists(Component& c);
@@ -195,6 +207,8 @@ private:
     void DestroyComponentNow(Component& component);
     void ProcessSceneLoad();
     void ReplaceScene(const RegisteredScene& scene);
+    /// Destroys every object of the scene; false when handlers kept making new ones.
+    bool CloseScene(SceneData& scene);
     const RegisteredScene* FindRegistered(std::string_view name) const;
     const RegisteredScene* FindRegistered(int buildIndex) const;
     void RunHooks(Phase phase);
@@ -220,7 +234,7 @@ private:
     SceneData* persistent_ = nullptr;
     SceneData* building_ = nullptr;
     int nextSceneHandle_ = 1;
-    std::vector<RegisteredScene> registry_;
+    std::deque<RegisteredScene> registry_; // a deque: pending loads point into it while scenes are added
     const RegisteredScene* pendingLoad_ = nullptr;
     std::vector<AsyncLoad> asyncLoads_;
 
@@ -244,6 +258,7 @@ private:
     int64_t fixedSteps_ = 0;
     double fixedBase_ = 0;
     int deferLifecycle_ = 0;
+    int walking_ = 0; // depth of Activate/Deactivate walks in progress
     bool inFrame_ = false;
     bool inFixedStep_ = false;
     bool quitNotified_ = false;

@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Guard.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +49,7 @@ World::~World() {
     // Everything leaves the way it would at shutdown: OnDisable then OnDestroy, so components unsubscribe
     // from process-wide events before their memory goes.
     for (auto& scene : scenes_) CloseScene(*scene);
-    for (auto& [id, entry] : routines_) entry.handle.destroy();
-    routines_.clear();
+    routines_.Clear();
     current_ = nullptr;
 }
 
@@ -82,7 +83,7 @@ void World::Frame(double unscaledSeconds) {
     RunStarts();
     RunFixedSteps();
     RunList(0, &Component::Update);
-    RunRoutinesAndInvokes();
+    routines_.RunDue({frameCount_, time_, unscaledTime_});
     RunHooks(Phase::Tweens);
     RunList(1, &Component::LateUpdate);
     RunHooks(Phase::Render);
@@ -145,21 +146,6 @@ void World::RunFixedSteps() {
     }
 }
 
-template <class F> void World::Guard(Component& c, const char* what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        LogException(c, what, e.what());
-    } catch (...) {
-        LogException(c, what, "unknown exception");
-    }
-}
-
-void World::LogException(Component& c, const char* what, const char* message) {
-    std::string where = c.gameObject() ? c.gameObject()->name() : std::string("?");
-    Debug::LogError(c.componentType().name + "." + what + " on '" + where + "' failed: " + message);
-}
-
 void World::RunList(int which, void (Component::*method)()) {
     UpdateList& list = lists_[which];
     ++list.iterating;
@@ -167,7 +153,7 @@ void World::RunList(int which, void (Component::*method)()) {
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list.items[i];
-        if (c) Guard(*c, kListNames[which], [&] { (c->*method)(); });
+        if (c) GuardCall(*c, kListNames[which], [&] { (c->*method)(); });
     }
     --list.iterating;
     if (list.holes && list.iterating == 0) CompactList(which);
@@ -213,7 +199,7 @@ void World::RunStarts() {
         c->pendingStart_ = false;
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
-        Guard(*c, "Start", [&] { c->Start(); });
+        GuardCall(*c, "Start", [&] { c->Start(); });
         if (c->live_) AddToLists(*c);
     }
 }
@@ -284,7 +270,7 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> compo
     object.components_.push_back(std::move(component));
     if (deferLifecycle_ == 0 && object.activeInHierarchy()) {
         c.awoken_ = true;
-        Guard(c, "Awake", [&] { c.Awake(); });
+        GuardCall(c, "Awake", [&] { c.Awake(); });
         if (c.enabled_ && !c.live_ && !c.isDestroyPending() && object.activeInHierarchy()) EnableComponent(c);
     }
 }
@@ -297,7 +283,7 @@ void World::Activate(GameObject& object) {
         if (!object.activeInHierarchy()) break;
         if (!c.awoken_) {
             c.awoken_ = true;
-            Guard(c, "Awake", [&] { c.Awake(); });
+            GuardCall(c, "Awake", [&] { c.Awake(); });
         }
         if (c.enabled_ && !c.live_ && object.activeInHierarchy()) EnableComponent(c);
     }
@@ -315,7 +301,7 @@ void World::Deactivate(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.live_) DisableComponent(c);
-        StopRoutinesOf(c);
+        routines_.StopAllOf(c);
     }
     // Children switched off by a callback above are still live: their switch-off saw an inactive parent and
     // did nothing, so every child is walked, whatever its own flag.
@@ -332,7 +318,7 @@ std::vector<Ref<Transform>> World::ChildrenOf(const Transform& t) {
 
 void World::EnableComponent(Component& c) {
     c.live_ = true;
-    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    GuardCall(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.live_) return;
     if (c.started_) {
         AddToLists(c);
@@ -345,7 +331,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     c.live_ = false;
     RemoveFromLists(c);
-    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    GuardCall(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void World::SetObjectActive(GameObject& object, bool active) {
@@ -564,9 +550,9 @@ void World::DestroyNow(GameObject& object) {
 
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (c.awoken_ && &c != object.transform_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
-        StopRoutinesOf(c);
-        CancelInvokes(c, {});
+        if (c.awoken_ && &c != object.transform_) GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
+        routines_.StopAllOf(c);
+        routines_.CancelInvokes(c, {});
         RemoveFromLists(c);
         if (c.pendingStart_)
             std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
@@ -585,9 +571,9 @@ void World::DestroyNow(GameObject& object) {
 void World::DestroyComponentNow(Component& c) {
     GameObject& object = *c.gameObject_;
     if (c.live_) DisableComponent(c);
-    if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
-    StopRoutinesOf(c);
-    CancelInvokes(c, {});
+    if (c.awoken_) GuardCall(c, "OnDestroy", [&] { c.OnDestroy(); });
+    routines_.StopAllOf(c);
+    routines_.CancelInvokes(c, {});
     RemoveFromLists(c);
     if (c.pendingStart_)
         std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
@@ -852,161 +838,11 @@ Coroutine World::StartRoutine(Component& owner, Routine routine) {
                         (owner.gameObject_ ? owner.gameObject_->name() : std::string("?")) + "' is inactive");
         return {};
     }
-    Routine::Handle handle = routine.Release();
-    if (!handle) return {};
-    const uint64_t id = nextRoutineId_++;
-    handle.promise().id = id;
-    routines_.emplace(id, RoutineEntry{handle, &owner, Ref<Component>(&owner)});
-    routineOrder_.push_back(id);
-    ResumeRoutine(id);
-    return Coroutine{id};
-}
-
-void World::ResumeRoutine(uint64_t id) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) return;
-    it->second.running = true;
-    Routine::Handle handle = it->second.handle;
-    handle.promise().wait = WaitKind::None;
-    handle.resume();
-    it = routines_.find(id); // starting other routines may have rehashed the table
-    it->second.running = false;
-    auto& promise = handle.promise();
-    if (promise.error) {
-        std::string message = "unknown exception";
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            message = e.what();
-        } catch (...) {
-        }
-        promise.error = nullptr;
-        if (Component* owner = it->second.ownerRef.get()) LogException(*owner, "routine", message.c_str());
-    }
-    if (handle.done() || it->second.stopped) FinishRoutine(id);
-}
-
-void World::FinishRoutine(uint64_t id) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) return;
-    Routine::Handle handle = it->second.handle;
-    routines_.erase(it);
-    handle.destroy();
-}
-
-void World::StopRoutine(Coroutine routine, const Component* owner) {
-    auto it = routines_.find(routine.id);
-    // A handle copied along with its component (Instantiate of a live object) must not stop the original's.
-    if (it == routines_.end() || (owner && it->second.owner != owner)) return;
-    if (it->second.running)
-        it->second.stopped = true;
-    else
-        FinishRoutine(routine.id);
-}
-
-void World::StopRoutinesOf(const Component& owner) {
-    if (routines_.empty()) return;
-    std::vector<uint64_t> ids;
-    for (auto& [id, entry] : routines_)
-        if (entry.owner == &owner) ids.push_back(id);
-    for (uint64_t id : ids) StopRoutine(Coroutine{id});
-}
-
-bool World::RoutineDue(const Routine::promise_type& p) const {
-    if (p.suspendFrame >= frameCount_) return false;
-    switch (p.wait) {
-    case WaitKind::None:
-    case WaitKind::Frame:
-        return true;
-    case WaitKind::Seconds:
-        return time_ + kTimeEpsilon >= p.deadline;
-    case WaitKind::RealSeconds:
-        return unscaledTime_ + kTimeEpsilon >= p.deadline;
-    case WaitKind::Until:
-        try {
-            return !p.until || p.until();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("WaitUntil condition failed: ") + e.what());
-            return true;
-        } catch (...) {
-            Debug::LogError("WaitUntil condition failed: unknown exception");
-            return true;
-        }
-    case WaitKind::Routine:
-        return routines_.count(p.waitFor) == 0;
-    }
-    return true;
-}
-
-void World::RunRoutinesAndInvokes() {
-    const size_t count = routineOrder_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const uint64_t id = routineOrder_[i];
-        auto it = routines_.find(id);
-        if (it == routines_.end() || it->second.running) continue;
-        if (it->second.handle.promise().wait != WaitKind::Until) {
-            if (RoutineDue(it->second.handle.promise())) ResumeRoutine(id);
-            continue;
-        }
-        // A condition is game code: it may stop its own routine (or switch its object off), which must not
-        // free the frame holding the condition while it runs.
-        it->second.running = true;
-        const bool due = RoutineDue(it->second.handle.promise());
-        it = routines_.find(id);
-        it->second.running = false;
-        if (it->second.stopped)
-            FinishRoutine(id);
-        else if (due)
-            ResumeRoutine(id);
-    }
-    routineOrder_.erase(std::remove_if(routineOrder_.begin(), routineOrder_.end(),
-                                       [&](uint64_t id) { return routines_.count(id) == 0; }),
-                        routineOrder_.end());
-
-    const size_t invokeCount = invokes_.size();
-    for (size_t i = 0; i < invokeCount; ++i) {
-        if (invokes_[i].cancelled) continue;
-        Component* target = invokes_[i].target.get();
-        if (!target) {
-            invokes_[i].cancelled = true;
-            continue;
-        }
-        if (time_ + kTimeEpsilon < invokes_[i].due || frameCount_ <= invokes_[i].frame) continue;
-        MethodTable::Method fn = invokes_[i].fn;
-        if (invokes_[i].repeat > 0) {
-            invokes_[i].due += invokes_[i].repeat;
-            invokes_[i].frame = frameCount_;
-        } else {
-            invokes_[i].cancelled = true;
-        }
-        const std::string method = invokes_[i].method;
-        Guard(*target, method.c_str(), [&] { fn(*target); });
-    }
-    invokes_.erase(
-        std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
-        invokes_.end());
+    return routines_.Start(owner, std::move(routine));
 }
 
 void World::ScheduleInvoke(Component& target, std::string_view method, double delay, double repeat) {
-    MethodTable::Method fn = target.type_->methods.Find(method);
-    if (!fn) {
-        Debug::LogError("Trying to Invoke method: " + target.type_->name + "." + std::string(method) +
-                        " couldn't be called.");
-        return;
-    }
-    invokes_.push_back(
-        {Ref<Component>(&target), std::string(method), fn, time_ + delay, repeat, frameCount_});
-}
-
-bool World::IsInvoking(const Component& target, std::string_view method) const {
-    for (const InvokeEntry& e : invokes_)
-        if (!e.cancelled && e.target.get() == &target && (method.empty() || e.method == method)) return true;
-    return false;
-}
-
-void World::CancelInvokes(const Component& target, std::string_view method) {
-    for (InvokeEntry& e : invokes_)
-        if (e.target.get() == &target && (method.empty() || e.method == method)) e.cancelled = true;
+    routines_.ScheduleInvoke(target, method, time_ + delay, repeat, frameCount_);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1023,7 +859,7 @@ void World::NotifyQuit() {
         },
         false);
     for (auto& ref : live)
-        if (Component* c = ref.get()) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        if (Component* c = ref.get()) GuardCall(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 void World::NotifyPause(bool paused) {
@@ -1035,7 +871,8 @@ void World::NotifyPause(bool paused) {
         },
         false);
     for (auto& ref : live)
-        if (Component* c = ref.get()) Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (Component* c = ref.get())
+            GuardCall(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void World::Seed(uint32_t seed) {

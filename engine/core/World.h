@@ -20,6 +20,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -111,20 +112,21 @@ public:
     std::vector<std::string> CheckReferences() const;
 
     // --- Routines and delayed calls -----------------------------------------------------------------
+    /// Fails (empty handle, error logged) while the owner's object is inactive.
     Coroutine StartRoutine(Component& owner, Routine routine);
     /// Stops the routine; with `owner`, only when that component started it.
-    void StopRoutine(Coroutine routine, const Component* owner = nullptr);
-    void StopRoutinesOf(const Component& owner);
-    bool IsRoutineRunning(uint64_t id) const { return routines_.count(id) != 0; }
-    /// True while a stopped routine is still running up to its next wait.
-    bool IsRoutineStopping(uint64_t id) const {
-        auto it = routines_.find(id);
-        return it != routines_.end() && it->second.stopped;
-    }
-    size_t routineCount() const { return routines_.size(); }
+    void StopRoutine(Coroutine routine, const Component* owner = nullptr) { routines_.Stop(routine, owner); }
+    void StopRoutinesOf(const Component& owner) { routines_.StopAllOf(owner); }
+    bool IsRoutineRunning(uint64_t id) const { return routines_.IsRunning(id); }
+    bool IsRoutineStopping(uint64_t id) const { return routines_.IsStopping(id); }
+    size_t routineCount() const { return routines_.count(); }
     void ScheduleInvoke(Component& target, std::string_view method, double delay, double repeat);
-    bool IsInvoking(const Component& target, std::string_view method) const;
-    void CancelInvokes(const Component& target, std::string_view method);
+    bool IsInvoking(const Component& target, std::string_view method) const {
+        return routines_.IsInvoking(target, method);
+    }
+    void CancelInvokes(const Component& target, std::string_view method) {
+        routines_.CancelInvokes(target, method);
+    }
 
     // --- Application --------------------------------------------------------------------------------
     /// Calls OnApplicationQuit on every live component (once).
@@ -154,22 +156,6 @@ private:
         bool holes = false;
         int iterating = 0;
     };
-    struct RoutineEntry {
-        Routine::Handle handle;
-        Component* owner;
-        Ref<Component> ownerRef;
-        bool running = false;
-        bool stopped = false;
-    };
-    struct InvokeEntry {
-        Ref<Component> target;
-        std::string method;
-        MethodTable::Method fn;
-        double due;
-        double repeat;
-        int64_t frame;
-        bool cancelled = false;
-    };
     struct TimedDestroy {
         RefBase ref;
         double due;
@@ -198,10 +184,6 @@ private:
     void CompactList(int which);
     void RunStarts();
     void RunFixedSteps();
-    void RunRoutinesAndInvokes();
-    bool RoutineDue(const Routine::promise_type& p) const;
-    void ResumeRoutine(uint64_t id);
-    void FinishRoutine(uint64_t id);
     void ProcessDestruction();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -219,8 +201,6 @@ private:
     std::string PathOf(const GameObject& object) const;
     void ForEachInTree(Transform& root, const std::function<void(GameObject&)>& fn,
                        bool includeInactive) const;
-    template <class F> void Guard(Component& c, const char* what, F&& call);
-    void LogException(Component& c, const char* what, const char* message);
 
     static World* current_;
 
@@ -241,10 +221,7 @@ private:
     UpdateList lists_[3];
     std::vector<Component*> pendingStarts_;
 
-    std::unordered_map<uint64_t, RoutineEntry> routines_;
-    std::vector<uint64_t> routineOrder_;
-    uint64_t nextRoutineId_ = 1;
-    std::vector<InvokeEntry> invokes_;
+    RoutineScheduler routines_;
 
     std::vector<RefBase> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;

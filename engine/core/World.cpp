@@ -660,75 +660,52 @@ const World::RegisteredScene* World::FindRegistered(int buildIndex) const {
     return nullptr;
 }
 
-namespace {
-void LogUnknownScene(const std::string& what) {
-    Debug::LogError("Scene " + what + " couldn't be loaded because it has not been added to the build");
-}
-} // namespace
-
-bool World::RequestLoad(std::string_view name) {
+const World::RegisteredScene* World::SceneToLoad(std::string_view name) const {
     const RegisteredScene* s = FindRegistered(name);
-    if (!s) {
-        LogUnknownScene("'" + std::string(name) + "'");
-        return false;
-    }
-    pendingLoad_ = s;
-    return true;
+    if (!s)
+        Debug::LogError("Scene '" + std::string(name) +
+                        "' couldn't be loaded because it has not been added to the build");
+    return s;
 }
 
-bool World::RequestLoad(int buildIndex) {
+const World::RegisteredScene* World::SceneToLoad(int buildIndex) const {
     const RegisteredScene* s = FindRegistered(buildIndex);
-    if (!s) {
-        LogUnknownScene("with build index " + std::to_string(buildIndex));
-        return false;
-    }
-    pendingLoad_ = s;
+    if (!s)
+        Debug::LogError("Scene with build index " + std::to_string(buildIndex) +
+                        " couldn't be loaded because it has not been added to the build");
+    return s;
+}
+
+bool World::Request(const RegisteredScene* scene) {
+    if (!scene) return false;
+    pendingLoad_ = scene;
     return true;
 }
 
+std::shared_ptr<AsyncOperation> World::RequestAsync(const RegisteredScene* scene) {
+    if (!scene) return nullptr;
+    auto op = std::make_shared<AsyncOperation>();
+    asyncLoads_.push_back({scene, op, frameCount_});
+    return op;
+}
+
+bool World::LoadNow(const RegisteredScene* scene) {
+    if (!scene) return false;
+    if (inFrame_) return Request(scene);
+    ReplaceScene(*scene);
+    return true;
+}
+
+bool World::RequestLoad(std::string_view name) { return Request(SceneToLoad(name)); }
+bool World::RequestLoad(int buildIndex) { return Request(SceneToLoad(buildIndex)); }
 std::shared_ptr<AsyncOperation> World::RequestLoadAsync(std::string_view name) {
-    const RegisteredScene* s = FindRegistered(name);
-    if (!s) {
-        LogUnknownScene("'" + std::string(name) + "'");
-        return nullptr;
-    }
-    auto op = std::make_shared<AsyncOperation>();
-    asyncLoads_.push_back({s, op, frameCount_});
-    return op;
+    return RequestAsync(SceneToLoad(name));
 }
-
 std::shared_ptr<AsyncOperation> World::RequestLoadAsync(int buildIndex) {
-    const RegisteredScene* s = FindRegistered(buildIndex);
-    if (!s) {
-        LogUnknownScene("with build index " + std::to_string(buildIndex));
-        return nullptr;
-    }
-    auto op = std::make_shared<AsyncOperation>();
-    asyncLoads_.push_back({s, op, frameCount_});
-    return op;
+    return RequestAsync(SceneToLoad(buildIndex));
 }
-
-bool World::LoadSceneNow(std::string_view name) {
-    const RegisteredScene* s = FindRegistered(name);
-    if (!s) {
-        LogUnknownScene("'" + std::string(name) + "'");
-        return false;
-    }
-    if (inFrame_) return RequestLoad(name);
-    ReplaceScene(*s);
-    return true;
-}
-
-bool World::LoadSceneNow(int buildIndex) {
-    const RegisteredScene* s = FindRegistered(buildIndex);
-    if (!s) {
-        LogUnknownScene("with build index " + std::to_string(buildIndex));
-        return false;
-    }
-    if (inFrame_) return RequestLoad(buildIndex);
-    ReplaceScene(*s);
-    return true;
-}
+bool World::LoadSceneNow(std::string_view name) { return LoadNow(SceneToLoad(name)); }
+bool World::LoadSceneNow(int buildIndex) { return LoadNow(SceneToLoad(buildIndex)); }
 
 void World::ProcessSceneLoad() {
     if (pendingLoad_) {

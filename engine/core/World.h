@@ -193,6 +193,12 @@ private:
     bool CloseScene(SceneData& scene);
     const RegisteredScene* FindRegistered(std::string_view name) const;
     const RegisteredScene* FindRegistered(int buildIndex) const;
+    /// The registered scene, or null with the engine's error line.
+    const RegisteredScene* SceneToLoad(std::string_view name) const;
+    const RegisteredScene* SceneToLoad(int buildIndex) const;
+    bool Request(const RegisteredScene* scene);
+    std::shared_ptr<AsyncOperation> RequestAsync(const RegisteredScene* scene);
+    bool LoadNow(const RegisteredScene* scene);
     void RunHooks(Phase phase);
     GameObject* CloneTree(const GameObject& original, Transform* parent,
                           std::unordered_map<uint64_t, Object*>& map, std::vector<Component*>& clones);

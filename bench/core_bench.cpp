@@ -40,31 +40,25 @@ void BM_FrameUpdateAndLateUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdateAndLateUpdate)->Arg(10000);
 
-void BM_FrameWithWaitingRoutines(benchmark::State& state) {
+// One frame with `count` routines, each started from `routine` on a component of its own.
+void RunRoutineFrames(benchmark::State& state, Routine (Sleeper::*routine)()) {
     Debug::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
     World world;
     for (int i = 0; i < count; ++i) {
         Sleeper* s = GameObject::Create("Sleeper")->AddComponent<Sleeper>();
-        s->StartCoroutine(s->Sleep());
+        s->StartCoroutine((s->*routine)());
     }
     for (auto _ : state) world.Frame(1.0 / 60.0);
     state.counters["per_routine"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
                                                                   benchmark::Counter::kInvert);
 }
+
+void BM_FrameWithWaitingRoutines(benchmark::State& state) { RunRoutineFrames(state, &Sleeper::Sleep); }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(1000);
 
 void BM_FrameWithRoutinesResumingEveryFrame(benchmark::State& state) {
-    Debug::SetEcho(false);
-    const int count = static_cast<int>(state.range(0));
-    World world;
-    for (int i = 0; i < count; ++i) {
-        Sleeper* s = GameObject::Create("Sleeper")->AddComponent<Sleeper>();
-        s->StartCoroutine(s->EveryFrame());
-    }
-    for (auto _ : state) world.Frame(1.0 / 60.0);
-    state.counters["per_routine"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    RunRoutineFrames(state, &Sleeper::EveryFrame);
 }
 BENCHMARK(BM_FrameWithRoutinesResumingEveryFrame)->Arg(1000);
 

@@ -825,9 +825,7 @@ void World::ScheduleInvoke(Component& target, std::string_view method, double de
 // ---------------------------------------------------------------------------------------------------
 // Application
 
-void World::NotifyQuit() {
-    if (quitNotified_) return;
-    quitNotified_ = true;
+std::vector<Ref<Component>> World::LiveComponents() const {
     std::vector<Ref<Component>> live;
     ForEachObject(
         [&](GameObject& go) {
@@ -835,19 +833,18 @@ void World::NotifyQuit() {
                 if (c->live_) live.emplace_back(c.get());
         },
         false);
-    for (auto& ref : live)
+    return live;
+}
+
+void World::NotifyQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    for (auto& ref : LiveComponents())
         if (Component* c = ref.get()) GuardCall(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 void World::NotifyPause(bool paused) {
-    std::vector<Ref<Component>> live;
-    ForEachObject(
-        [&](GameObject& go) {
-            for (auto& c : go.components_)
-                if (c->live_) live.emplace_back(c.get());
-        },
-        false);
-    for (auto& ref : live)
+    for (auto& ref : LiveComponents())
         if (Component* c = ref.get())
             GuardCall(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }

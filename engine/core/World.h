@@ -205,6 +205,8 @@ private:
     void ActivateScene(SceneData& scene);
     void MoveToScene(Transform& root, SceneData* scene);
     std::string PathOf(const GameObject& object) const;
+    /// Handles to every enabled component of an active object, in hierarchy order (callbacks may destroy).
+    std::vector<Ref<Component>> LiveComponents() const;
     void ForEachInTree(Transform& root, const std::function<void(GameObject&)>& fn,
                        bool includeInactive) const;
 

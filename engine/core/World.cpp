@@ -50,6 +50,11 @@ World::~World() {
     // from process-wide events before their memory goes.
     for (auto& scene : scenes_) CloseScene(*scene);
     routines_.Clear();
+    for (int i = 0; i < static_cast<int>(Phase::Count); ++i) hooks_[i].clear();
+    while (!serviceOrder_.empty()) {
+        services_.erase(std::type_index(typeid(*serviceOrder_.back())));
+        serviceOrder_.pop_back();
+    }
     current_ = nullptr;
 }
 

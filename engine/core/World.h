@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +29,13 @@
 namespace engine {
 
 enum class Phase { Input, Physics, Tweens, Render, EndOfFrame, Count };
+
+/// A per-world engine service (input state, tweens, UI, audio ...): made on first use with the world, kept
+/// for its life and destroyed after every object, so components may still reach it while they are torn down.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+};
 
 struct SceneData {
     int handle = 0;
@@ -127,6 +136,12 @@ public:
     void CancelInvokes(const Component& target, std::string_view method) {
         routines_.CancelInvokes(target, method);
     }
+
+    // --- Services -----------------------------------------------------------------------------------
+    /// The world's service of type T (constructed as T(World&) on first use).
+    template <class T> T& Service();
+    /// The service when it has been made, else null.
+    template <class T> T* FindService() const;
 
     // --- Application --------------------------------------------------------------------------------
     /// Calls OnApplicationQuit on every live component (once).
@@ -235,6 +250,8 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
 
     std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
+    std::unordered_map<std::type_index, WorldService*> services_;
+    std::vector<std::unique_ptr<WorldService>> serviceOrder_; // destroyed newest first
 
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedTime_ = 0;
     double fixedDeltaTime_ = 0.02, timeScale_ = 1, maximumDeltaTime_ = 1.0 / 3.0;
@@ -250,6 +267,22 @@ private:
     std::mt19937 random_;
     std::mt19937_64 guidRandom_;
 };
+
+template <class T> T& World::Service() {
+    static_assert(std::is_base_of_v<WorldService, T>);
+    if (auto it = services_.find(std::type_index(typeid(T))); it != services_.end())
+        return static_cast<T&>(*it->second);
+    auto made = std::make_unique<T>(*this);
+    T& service = *made;
+    services_.emplace(std::type_index(typeid(T)), &service);
+    serviceOrder_.push_back(std::move(made));
+    return service;
+}
+
+template <class T> T* World::FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+}
 
 template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;

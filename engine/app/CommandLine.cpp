@@ -74,6 +74,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (a == "--scene") {
             if (!value(v)) return false;
             out.scene = v;
+        } else if (a == "--scenario") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--scenario wants a file";
+                return false;
+            }
+            out.scenario = v;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -85,12 +92,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
 std::string CommandLine::Usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seconds S] [--data-dir DIR] [--seed N] [--scene NAME] [--dev]\n"
+           "       [--scenario FILE]\n"
            "  --headless       no window and no audio device; fixed 60 Hz frames\n"
            "  --seconds S      quit after S seconds of game time\n"
            "  --data-dir DIR   where the settings and the saved tower live\n"
            "  --seed N         seed of the random generator\n"
            "  --scene NAME     start in that scene instead of the boot scene\n"
-           "  --dev            development build: the developer gestures work\n";
+           "  --dev            development build: the developer gestures work\n"
+           "  --scenario FILE  play the steps of FILE (wait, frames, key, type, tap, down, move, up, hold,\n"
+           "                   dump, quit), then quit\n";
 }
 
 } // namespace engine

@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<uint32_t> seed;
     std::optional<std::string> scene;
+    std::optional<std::string> scenario;
     bool dev = false;
     bool help = false;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/app/Scenario.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -20,6 +21,15 @@ extern "C" void OnSignal(int) { g_signalled = 1; }
 } // namespace
 
 int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
+    // A scenario that cannot be read stops the run before anything starts.
+    Scenario scenario;
+    if (options.scenario) {
+        std::string error;
+        if (!Scenario::Load(*options.scenario, scenario, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
     if (options.dataDir)
         DataFolder::SetPath(*options.dataDir);
     else
@@ -58,24 +68,36 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
 
-        // With a time limit the frames run as fast as they can; an open-ended run keeps to real time so it
-        // does not spin a core.
-        const bool paced = !options.seconds;
-        auto next = std::chrono::steady_clock::now();
-        while (!Application::quitRequested() && !g_signalled) {
-            if (options.seconds && world.unscaledTime() + World::kTimeEpsilon >= *options.seconds) break;
-            world.Frame(kHeadlessFrame);
-            if (paced) {
-                next += std::chrono::microseconds(16667);
-                std::this_thread::sleep_until(next);
-            }
-        }
+        if (options.scenario)
+            status = scenario.Run(world, [&](double seconds) {
+                if (g_signalled)
+                    Application::Quit();
+                else
+                    world.Frame(seconds);
+            });
+        else
+            RunFrames(world, options);
         world.NotifyQuit();
     }
     PlayerPrefs::Close();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     return status;
+}
+
+void MainLoop::RunFrames(World& world, const CommandLine& options) {
+    // With a time limit the frames run as fast as they can; an open-ended run keeps to real time so it does
+    // not spin a core.
+    const bool paced = !options.seconds;
+    auto next = std::chrono::steady_clock::now();
+    while (!Application::quitRequested() && !g_signalled) {
+        if (options.seconds && world.unscaledTime() + World::kTimeEpsilon >= *options.seconds) break;
+        world.Frame(kHeadlessFrame);
+        if (paced) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
 }
 
 } // namespace engine

@@ -23,6 +23,9 @@ public:
     /// Returns the process exit status.
     static int Run(const CommandLine& options, const GameSetup& setup);
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+private:
+    static void RunFrames(World& world, const CommandLine& options);
 };
 
 } // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/app/SceneDump.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace engine {
+namespace {
+
+nlohmann::json Vec3(glm::vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+/// What the object's components add: texts, slider values, button and renderer states, images.
+void AddComponentState(const GameObject& object, nlohmann::json& entry) { (void)object, (void)entry; }
+
+} // namespace
+
+std::string SceneDump::PathOf(const GameObject& object) {
+    std::string path = object.name();
+    for (Transform* t = object.transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+nlohmann::json SceneDump::Capture(const World& world) {
+    nlohmann::json out;
+    const SceneData* scene = world.activeSceneData();
+    out["scene"] = scene ? scene->name : "";
+    out["buildIndex"] = scene ? scene->buildIndex : -1;
+    out["time"] = world.time();
+    out["timeScale"] = world.timeScale();
+    out["frame"] = world.frameCount();
+    // One object of every key and its value; the store keeps one namespace per type, so merge them.
+    nlohmann::json prefs = nlohmann::json::object();
+    const nlohmann::json store = nlohmann::json::parse(PlayerPrefs::ToJson(), nullptr, false);
+    if (store.is_object())
+        for (const char* kind : {"ints", "floats", "strings"})
+            if (auto it = store.find(kind); it != store.end() && it->is_object())
+                for (auto& [key, value] : it->items()) prefs[key] = value;
+    out["prefs"] = std::move(prefs);
+    nlohmann::json log = nlohmann::json::array();
+    for (const LogLine& line : Debug::Lines()) {
+        const char* level = line.level == LogLevel::Error     ? "error"
+                            : line.level == LogLevel::Warning ? "warning"
+                                                              : "info";
+        log.push_back({{"level", level}, {"text", line.text}});
+    }
+    out["log"] = std::move(log);
+    nlohmann::json objects = nlohmann::json::array();
+    world.ForEachObject(
+        [&](GameObject& o) {
+            nlohmann::json entry;
+            entry["path"] = PathOf(o);
+            entry["name"] = o.name();
+            entry["tag"] = o.tag();
+            entry["activeSelf"] = o.activeSelf();
+            entry["activeInHierarchy"] = o.activeInHierarchy();
+            entry["position"] = Vec3(o.transform()->position());
+            entry["localScale"] = Vec3(o.transform()->localScale());
+            AddComponentState(o, entry);
+            objects.push_back(std::move(entry));
+        },
+        true);
+    out["objects"] = std::move(objects);
+    return out;
+}
+
+} // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/PointerMessages.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
 
@@ -42,6 +43,7 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
     {
         World world;
         if (options.seed) world.Seed(*options.seed);
+        PointerMessages::Install(world);
         world.AddPhaseHook(Phase::EndOfFrame,
                            [] { PlayerPrefs::Tick(World::Current().unscaledDeltaTime()); });
 

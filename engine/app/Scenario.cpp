@@ -11,7 +11,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 namespace {
@@ -43,9 +46,14 @@ std::vector<std::string> Words(const std::string& text) {
 /// Where a tap aims at an object: the centre of a UI object's rect, else the centre of its collider as the
 /// main camera sees it.
 bool ScreenPointOf(const GameObject& object, glm::vec2& point) {
-    (void)object;
-    (void)point;
-    return false;
+    if (World::Current().Service<UISystem>().ScreenCentre(object, point)) return true;
+    const Collider* collider = object.GetComponent<Collider>();
+    const Camera* camera = Camera::main();
+    if (!collider || !collider->enabled() || !camera) return false;
+    const glm::vec3 screen = camera->WorldToScreenPoint(collider->bounds().center);
+    if (screen.z <= 0) return false;
+    point = {screen.x, screen.y};
+    return true;
 }
 
 } // namespace

@@ -4,7 +4,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -12,7 +19,28 @@ namespace {
 nlohmann::json Vec3(glm::vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
 /// What the object's components add: texts, slider values, button and renderer states, images.
-void AddComponentState(const GameObject& object, nlohmann::json& entry) { (void)object, (void)entry; }
+void AddComponentState(const GameObject& object, nlohmann::json& entry) {
+    if (const auto* text = object.GetComponent<Text>())
+        entry["text"] = text->text();
+    else if (const auto* field = object.GetComponent<InputField>())
+        entry["text"] = field->text();
+    if (const auto* slider = object.GetComponent<Slider>()) {
+        entry["value"] = slider->value();
+        entry["minValue"] = slider->minValue();
+        entry["maxValue"] = slider->maxValue();
+    }
+    if (const auto* selectable = object.GetComponent<Selectable>())
+        entry["interactable"] = selectable->interactable();
+    if (const auto* image = object.GetComponent<Image>()) {
+        entry["sprite"] = image->sprite;
+        entry["color"] =
+            nlohmann::json::array({image->color.r, image->color.g, image->color.b, image->color.a});
+    }
+    if (const auto* renderer = object.GetComponent<Renderer>())
+        entry["enabled"] = renderer->enabled();
+    else if (const auto* collider = object.GetComponent<Collider>())
+        entry["enabled"] = collider->enabled();
+}
 
 } // namespace
 

@@ -7,6 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
@@ -113,6 +117,27 @@ TEST_F(ScenarioRun, QuitStopsAndMissingTargetFails) {
     engine::Application::ClearQuitRequest();
     EXPECT_EQ(Run("tap Nowhere/Button\n"), 1);
     EXPECT_TRUE(engine::Debug::Contains("run.txt:1: no active object at 'Nowhere/Button'"));
+}
+
+TEST_F(ScenarioRun, TapAndHoldPressOverTheTarget) {
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* panel = engine::GameObject::Create("Panel", canvas->transform());
+    panel->AddComponent<engine::RectTransform>()->sizeDelta = {400, 400};
+    auto* go = engine::GameObject::Create("OkBtn", panel->transform());
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {200, 100};
+    rect->SetAnchoredPosition({150, -300});
+    go->AddComponent<engine::Image>();
+    int clicks = 0;
+    go->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    EXPECT_EQ(Run("tap Canvas/Panel/OkBtn\ntap OkBtn\n"), 0);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(Run("hold OkBtn 0.5\n"), 0);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(world->frameCount(), 4 + 2 + 30);
+    panel->SetActive(false);
+    EXPECT_EQ(Run("tap OkBtn\n"), 1);
 }
 
 TEST_F(ScenarioRun, DumpHoldsTheSceneState) {

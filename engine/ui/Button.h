@@ -1,0 +1,28 @@
+#pragma once
+// A push button: a click calls its editor bindings, then the listeners code added.
+#include <string>
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
+
+namespace engine {
+
+class Button final : public Selectable {
+public:
+    Button() = default;
+    Button(const Button&) = default;
+
+    UIEvent<> onClick;
+
+    /// An editor binding: a click calls `method`, registered by the target's type.
+    void AddPersistentListener(Component& target, std::string method) {
+        onClick.AddPersistentListener(target, std::move(method));
+    }
+    /// Calls the bindings, then the runtime listeners (whatever the interactable state: a click by code).
+    void Click() { onClick.Invoke(*this, "onClick"); }
+
+    void OnPointerClick() override { Click(); }
+    void VisitRefs(RefVisitor& visitor) override { onClick.VisitRefs(visitor, "onClick"); }
+};
+
+} // namespace engine

@@ -1,0 +1,272 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Guard.h"
+#include "engine/core/Ray.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+
+/// parent · translate · rotate · scale of `t`, built column by column: most UI objects are not rotated,
+/// and a full matrix product for each of hundreds of them every frame is most of the walk's cost.
+glm::mat4 ChildMatrix(const glm::mat4& parent, const Transform& t) {
+    const glm::quat q = t.localRotation();
+    const glm::vec3 s = t.localScale();
+    const glm::vec3 p = t.localPosition();
+    glm::mat4 m;
+    if (q == glm::quat(1, 0, 0, 0)) {
+        m[0] = parent[0] * s.x;
+        m[1] = parent[1] * s.y;
+        m[2] = parent[2] * s.z;
+    } else {
+        const glm::mat3 r = glm::mat3_cast(q);
+        for (int i = 0; i < 3; ++i)
+            m[i] = parent[0] * (r[i].x * s[i]) + parent[1] * (r[i].y * s[i]) + parent[2] * (r[i].z * s[i]);
+    }
+    m[3] = parent[0] * p.x + parent[1] * p.y + parent[2] * p.z + parent[3];
+    return m;
+}
+
+/// Where the line o + t·d crosses the element's rect: true inside it (edges included), with `t` set.
+bool HitElement(const UISystem::Element& e, glm::vec3 o, glm::vec3 d, float& t) {
+    // Solve corner + a·edgeX + b·edgeY = o + t·d by Cramer's rule.
+    const glm::vec3 nd = -d;
+    const glm::vec3 c = glm::cross(e.edgeY, nd);
+    const float det = glm::dot(e.edgeX, c);
+    const float scale = glm::length(e.edgeX) * glm::length(e.edgeY) * glm::length(d);
+    // A rect squeezed to nothing (a zero scale) or seen edge-on takes no hits.
+    if (!(std::abs(det) > 1e-6f * scale)) return false;
+    const glm::vec3 r = o - e.corner;
+    const float a = glm::dot(r, c) / det;
+    const float b = glm::dot(e.edgeX, glm::cross(r, nd)) / det;
+    t = glm::dot(e.edgeX, glm::cross(e.edgeY, r)) / det;
+    return a >= 0.0f && a <= 1.0f && b >= 0.0f && b <= 1.0f;
+}
+
+/// The top-most raycast target of one canvas along the line, or null.
+GameObject* TopHit(const UISystem::CanvasElements& list, glm::vec3 o, glm::vec3 d, bool forwardOnly,
+                   float& distance) {
+    for (auto it = list.elements.rbegin(); it != list.elements.rend(); ++it) {
+        if (!it->graphic->raycastTarget) continue;
+        float t = 0;
+        if (HitElement(*it, o, d, t) && (!forwardOnly || t >= 0.0f)) {
+            distance = t;
+            return it->graphic->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+UISystem::UISystem(World& world) : world_(world) {
+    // The input state's hook must run first, so this frame's events are applied when we look at them.
+    world.Service<InputState>();
+    world.AddPhaseHook(Phase::Input, [this] { ProcessInput(); });
+}
+
+void UISystem::Register(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
+}
+
+void UISystem::Unregister(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+void UISystem::Refresh() {
+    std::vector<Canvas*>& order = order_;
+    order.clear();
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) order.push_back(c);
+    // Back to front: world-space canvases under screen-space ones, each by sorting order.
+    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+        const bool aOverlay = a->renderMode == RenderMode::ScreenSpaceOverlay;
+        const bool bOverlay = b->renderMode == RenderMode::ScreenSpaceOverlay;
+        if (aOverlay != bOverlay) return bOverlay;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    drawLists_.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        Canvas* canvas = order[i];
+        CanvasElements& list = drawLists_[i];
+        list.canvas = canvas;
+        list.elements.clear();
+        canvas->ApplyScreen();
+        RectTransform* rt = RectTransform::Of(*canvas->gameObject());
+        if (!rt) continue;
+        Visit(*canvas->gameObject(), rt, rt->rect(), canvas->transform()->localToWorldMatrix(),
+              list.elements);
+    }
+}
+
+void UISystem::Visit(GameObject& object, RectTransform* rt, const Rect& own, const glm::mat4& world,
+                     std::vector<Element>& out) {
+    if (rt) {
+        if (LayoutGroup* layout = rt->layoutGroup(); layout && layout->isActiveAndEnabled())
+            layout->SetLayout(own);
+        if (Graphic* g = rt->graphic(); g && g->isActiveAndEnabled()) {
+            const glm::vec3 corner(world[0] * own.x + world[1] * own.y + world[3]);
+            const glm::vec3 edgeX(world[0] * own.width);
+            const glm::vec3 edgeY(world[1] * own.height);
+            out.push_back({g, rt, world, own, corner, edgeX, edgeY});
+        }
+    }
+    const Rect parentRect = rt ? own : Rect{};
+    Transform* t = object.transform();
+    for (size_t i = 0; i < t->childCount(); ++i) {
+        Transform* childTransform = t->GetChild(i);
+        GameObject& child = *childTransform->gameObject();
+        RectTransform* crt = RectTransform::Of(child);
+        if (!child.activeSelf()) {
+            if (crt) SyncInactive(*crt, parentRect);
+            continue;
+        }
+        Rect childRect;
+        if (crt) {
+            crt->Sync(parentRect);
+            childRect = crt->RectFor(parentRect.size());
+        }
+        Visit(child, crt, childRect, ChildMatrix(world, *childTransform), out);
+    }
+}
+
+// Hidden screens and templates under a canvas keep their Transforms right too: game code copies them and
+// reads their positions while they are inactive.
+void UISystem::SyncInactive(RectTransform& rt, const Rect& parentRect) {
+    rt.Sync(parentRect);
+    const Rect own = rt.RectFor(parentRect.size());
+    Transform* t = rt.transform();
+    for (size_t i = 0; i < t->childCount(); ++i)
+        if (RectTransform* crt = RectTransform::Of(*t->GetChild(i)->gameObject())) SyncInactive(*crt, own);
+}
+
+GameObject* UISystem::Raycast(glm::vec2 screen) const {
+    float distance = 0;
+    size_t i = drawLists_.size();
+    for (; i > 0 && drawLists_[i - 1].canvas->renderMode == RenderMode::ScreenSpaceOverlay; --i)
+        if (GameObject* hit = TopHit(drawLists_[i - 1], glm::vec3(screen, 0.0f), {0, 0, 1}, false, distance))
+            return hit;
+    if (i == 0) return nullptr;
+    Ray ray;
+    if (!ScreenRay(screen, ray)) return nullptr;
+    GameObject* best = nullptr;
+    int bestOrder = 0;
+    float bestDistance = 0;
+    for (; i > 0; --i) {
+        const CanvasElements& list = drawLists_[i - 1];
+        if (best && list.canvas->sortingOrder < bestOrder) break;
+        if (GameObject* hit = TopHit(list, ray.origin, ray.direction, true, distance);
+            hit && (!best || distance < bestDistance)) {
+            best = hit;
+            bestOrder = list.canvas->sortingOrder;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+GameObject* UISystem::RaycastTop(glm::vec2 screenPixels) {
+    Refresh();
+    return Raycast(screenPixels);
+}
+
+Selectable* UISystem::NearestSelectable(GameObject* hit) {
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        const GameObject& object = *t->gameObject();
+        for (size_t i = 1; i < object.componentCount(); ++i)
+            if (auto* s = dynamic_cast<Selectable*>(object.componentAt(i));
+                s && s->isActiveAndEnabled() && !s->isDestroyPending())
+                return s;
+    }
+    return nullptr;
+}
+
+void UISystem::ProcessInput() {
+    if (canvases_.empty() && !focused_) {
+        pointerOver_ = false;
+        pressed_ = nullptr;
+        return;
+    }
+    Refresh();
+    const InputState& input = world_.Service<InputState>();
+    pointerOver_ = Raycast(input.pointerPosition()) != nullptr;
+
+    if (input.wentDown()) {
+        Selectable* target = NearestSelectable(Raycast(input.downPosition()));
+        // A press on a control that is not interactable is no click later, whatever happens meanwhile.
+        pressed_ = target && target->IsInteractable() ? target : nullptr;
+        if (InputField* field = focused_.get(); field && target != field) SetFocus(nullptr);
+    }
+    if (input.wentUp()) {
+        Selectable* target = NearestSelectable(Raycast(input.upPosition()));
+        Selectable* pressed = pressed_.get();
+        pressed_ = nullptr;
+        if (pressed && pressed == target && pressed->IsInteractable())
+            GuardCall(*pressed, "OnPointerClick", [&] { pressed->OnPointerClick(); });
+    }
+    if (InputField* field = focused_.get()) {
+        if (!field->IsInteractable()) {
+            focused_ = nullptr;
+        } else {
+            const std::string& typed = input.textThisFrame();
+            const bool backspace = input.KeyWentDown(KeyCode::Backspace);
+            const bool enter = input.KeyWentDown(KeyCode::Return);
+            if (!typed.empty() || backspace || enter) field->ApplyTyping(typed, backspace, enter);
+        }
+    }
+}
+
+bool UISystem::ScreenCentre(const GameObject& object, glm::vec2& out) {
+    RectTransform* rt = RectTransform::Of(object);
+    if (!rt) return false;
+    Refresh();
+    const auto corners = rt->GetWorldCorners();
+    const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    const Canvas* canvas = Canvas::RootCanvasOf(object);
+    if (canvas && canvas->renderMode == RenderMode::WorldSpace) return WorldToScreen(centre, out);
+    out = glm::vec2(centre);
+    return true;
+}
+
+InputField* UISystem::focusedField() const { return focused_.get(); }
+
+void UISystem::SetFocus(InputField* field) {
+    InputField* previous = focused_.get();
+    if (previous == field) return;
+    focused_ = field;
+    if (previous) previous->onEndEdit.Invoke(*previous, "onEndEdit", previous->text());
+}
+
+void UISystem::DropFocus(const InputField& field) {
+    if (focused_.get() == &field) focused_ = nullptr;
+}
+
+bool UISystem::WorldToScreen(glm::vec3 world, glm::vec2& screen) {
+    const Camera* camera = Camera::main();
+    if (!camera) return false;
+    const glm::vec3 p = camera->WorldToScreenPoint(world);
+    if (!(p.z > 0.0f)) return false; // behind the camera there is no place on the screen
+    screen = glm::vec2(p);
+    return true;
+}
+
+bool UISystem::ScreenRay(glm::vec2 screen, Ray& ray) {
+    const Camera* camera = Camera::main();
+    if (!camera) return false;
+    ray = camera->ScreenPointToRay(screen);
+    return true;
+}
+
+} // namespace engine

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/app/Scenario.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -66,7 +67,10 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
             return 2;
         }
 
-        if (!options.headless) Debug::Log("No window backend in this build yet: running headless");
+        if (!options.headless) {
+            Debug::Log("No window backend in this build yet: running without a window");
+            Audio::System().UseOpenAL();
+        }
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
 

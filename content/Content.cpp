@@ -1,13 +1,15 @@
 #include "content/Content.h"
 
 #include "content/GameDataReader.h"
+#include "content/Scenes.h"
+#include "content/SoundTable.h"
 #include "engine/core/World.h"
 
 namespace content {
 
 bool RegisterContent(engine::World& world) {
-    if (!LoadGameDataAsset(nullptr)) return false;
-    world.RegisterScene(kBootScene, 0, [] {});
+    if (!LoadGameDataAsset(nullptr) || !LoadSoundTableAsset(nullptr)) return false;
+    RegisterScenes(world);
     return true;
 }
 

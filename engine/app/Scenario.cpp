@@ -107,8 +107,9 @@ bool Scenario::Parse(std::string_view source, const std::string& fileName, Scena
             step.text = rest;
         } else if (verb == "tap") {
             step.kind = ScenarioStep::Kind::Tap;
-            if (args.size() != 1) return fail("tap wants one object path (no spaces)");
-            step.text = args[0];
+            // Object names may hold spaces ("Resume Button"), so the path is the rest of the line.
+            if (rest.empty()) return fail("tap wants an object path");
+            step.text = rest;
         } else if (verb == "down" || verb == "move" || verb == "up") {
             step.kind = verb == "down"   ? ScenarioStep::Kind::Down
                         : verb == "move" ? ScenarioStep::Kind::Move
@@ -119,9 +120,9 @@ bool Scenario::Parse(std::string_view source, const std::string& fileName, Scena
             step.point = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "hold") {
             step.kind = ScenarioStep::Kind::Hold;
-            if (args.size() != 2 || !seconds(args[1], step.seconds))
+            if (args.size() < 2 || !seconds(args.back(), step.seconds))
                 return fail("hold wants an object path and a number of seconds >= 0");
-            step.text = args[0];
+            step.text = Trim(rest.substr(0, rest.find_last_of(" \t")));
         } else if (verb == "dump") {
             step.kind = ScenarioStep::Kind::Dump;
             if (rest.empty()) return fail("dump wants a file name");

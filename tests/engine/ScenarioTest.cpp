@@ -71,6 +71,17 @@ TEST(ScenarioParse, BadLinesNameTheirLine) {
     }
 }
 
+TEST(ScenarioParse, PathsMayHoldSpaces) {
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(
+        Scenario::Parse("tap Canvas/Pause Panel/Resume Button\nhold Resume Button  2.5\n", "s.txt", s, error))
+        << error;
+    EXPECT_EQ(s.steps()[0].text, "Canvas/Pause Panel/Resume Button");
+    EXPECT_EQ(s.steps()[1].text, "Resume Button");
+    EXPECT_EQ(s.steps()[1].seconds, 2.5);
+}
+
 class ScenarioRun : public testing_support::WorldTest {
 protected:
     int Run(const std::string& text) {

@@ -1,0 +1,204 @@
+#include "content/SoundTable.h"
+
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Debug.h"
+
+namespace content {
+namespace {
+
+using nlohmann::json;
+using VarnelKit::Sounds;
+
+// Every name the game plays; a table without one of them would leave that moment silent.
+const char* const kPlayedNames[] = {"ButtonClick",  "Upgrade",      "Bg1",          "Boost",
+                                    "BulletAttack", "LaserAttack",  "TeslaAttack",  "LaserUpgrade",
+                                    "FireUpgrade",  "TeslaUpgrade", "ChakriUpgrade"};
+
+constexpr int kNoHaptic = -1;
+constexpr int kLastHaptic = 8;
+
+std::string Describe(const json& value) {
+    if (value.is_number()) return value.dump();
+    if (value.is_string()) return "a string";
+    if (value.is_boolean()) return value.dump();
+    if (value.is_null()) return "null";
+    if (value.is_array()) return "a list";
+    return "an object";
+}
+
+class Checker {
+public:
+    Checker(std::string& field, std::string& rule) : field_(field), rule_(rule) {}
+
+    bool Fail(std::string field, std::string rule) {
+        field_ = std::move(field);
+        rule_ = std::move(rule);
+        return false;
+    }
+
+    bool Table(const json& root, std::vector<Sounds>& out) {
+        if (!root.is_array()) return Fail("(document)", "expected a list of sounds, found " + Describe(root));
+        out.resize(root.size());
+        for (size_t i = 0; i < root.size(); ++i) {
+            if (!Entry(root[i], "[" + std::to_string(i) + "]", out[i])) return false;
+            for (size_t j = 0; j < i; ++j)
+                if (out[j].Name == out[i].Name)
+                    return Fail("[" + std::to_string(i) + "].Name",
+                                "\"" + out[i].Name + "\" is already the name of entry [" + std::to_string(j) +
+                                    "]; only the first would ever play");
+        }
+        for (const char* name : kPlayedNames) {
+            bool found = false;
+            for (const Sounds& s : out) found = found || s.Name == name;
+            if (!found)
+                return Fail("(document)", std::string("no entry named \"") + name + "\" (the game plays it)");
+        }
+        return true;
+    }
+
+private:
+    bool Entry(const json& value, const std::string& path, Sounds& out) {
+        static const std::initializer_list<const char*> kFields = {"Name", "Volume",     "Pintch",
+                                                                   "Loop", "HapticType", "synth"};
+        if (!value.is_object()) return Fail(path, "expected an object, found " + Describe(value));
+        for (const auto& item : value.items()) {
+            bool known = false;
+            for (const char* name : kFields) known = known || item.key() == name;
+            if (!known) return Fail(path + "." + item.key(), "unknown field");
+        }
+        for (const char* name : kFields)
+            if (!value.contains(name)) return Fail(path + "." + name, "missing");
+
+        const json& name = value.at("Name");
+        if (!name.is_string()) return Fail(path + ".Name", "expected a string, found " + Describe(name));
+        out.Name = name.get<std::string>();
+        if (out.Name.empty()) return Fail(path + ".Name", "must not be empty");
+
+        if (!Number(value.at("Volume"), path + ".Volume", 0, 1, out.Volume)) return false;
+        if (!Number(value.at("Pintch"), path + ".Pintch", engine::AudioSource::kMinPitch,
+                    engine::AudioSource::kMaxPitch, out.Pintch))
+            return false;
+
+        const json& loop = value.at("Loop");
+        if (!loop.is_boolean())
+            return Fail(path + ".Loop", "expected true or false, found " + Describe(loop));
+        out.Loop = loop.get<bool>();
+
+        const json& haptic = value.at("HapticType");
+        if (!haptic.is_number_integer())
+            return Fail(path + ".HapticType", "expected a whole number, found " + Describe(haptic));
+        const bool tooLarge = haptic.is_number_unsigned() && haptic.get<unsigned long long>() > kLastHaptic;
+        const long long preset = tooLarge ? kLastHaptic + 1 : haptic.get<long long>();
+        if (preset < kNoHaptic || preset > kLastHaptic)
+            return Fail(path + ".HapticType",
+                        "must be -1 (none) or a preset from 0 to 8, found " + haptic.dump());
+        out.HapticType = static_cast<int>(preset);
+
+        engine::SynthRecipe recipe;
+        std::string synthError;
+        if (!engine::ParseSynthRecipe(value.at("synth"), recipe, synthError)) {
+            // The recipe reader says "field: what is wrong"; keep its field under this entry's path.
+            const size_t colon = synthError.find(": ");
+            if (colon == std::string::npos) return Fail(path + ".synth", synthError);
+            return Fail(path + ".synth." + synthError.substr(0, colon), synthError.substr(colon + 2));
+        }
+        if (recipe.name.empty()) recipe.name = out.Name;
+        out.clip = engine::Synth::Render(recipe);
+        return true;
+    }
+
+    bool Number(const json& value, const std::string& field, float low, float high, float& out) {
+        if (!value.is_number()) return Fail(field, "expected a number, found " + Describe(value));
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || number < low || number > high) {
+            std::ostringstream range;
+            range << "must be from " << low << " to " << high << ", found " << value.dump();
+            return Fail(field, range.str());
+        }
+        out = static_cast<float>(number);
+        return true;
+    }
+
+    std::string& field_;
+    std::string& rule_;
+};
+
+std::string Message(const std::filesystem::path& path, const std::string& field, const std::string& rule) {
+    return path.string() + ": " + field + ": " + rule;
+}
+
+} // namespace
+
+bool ReadSoundTable(const std::filesystem::path& path, std::vector<Sounds>& out, std::string& error) {
+    std::string field = "(file)", rule;
+    try {
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (!std::filesystem::exists(status)) {
+            error = Message(path, field, "file not found");
+            return false;
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            error = Message(path, field, "not a regular file");
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in || in.bad()) {
+            error = Message(path, field, "cannot be read");
+            return false;
+        }
+        json root;
+        try {
+            root = json::parse(text.str());
+        } catch (const json::exception& e) {
+            // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without its tag.
+            std::string what = e.what();
+            if (const size_t tag = what.find("] ");
+                what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+                what = what.substr(tag + 2);
+            error = Message(path, "(document)", "not valid JSON: " + what);
+            return false;
+        }
+        std::vector<Sounds> table;
+        if (!Checker(field, rule).Table(root, table)) {
+            error = Message(path, field, rule);
+            return false;
+        }
+        out = std::move(table);
+        return true;
+    } catch (const std::exception& e) {
+        error = Message(path, field, std::string("cannot be read: ") + e.what());
+        return false;
+    }
+}
+
+const std::vector<Sounds>* LoadSoundTableAsset(std::string* error) {
+    struct Loaded {
+        bool ok = false;
+        std::vector<Sounds> table;
+        std::string error;
+    };
+    // Rendering every clip takes a moment, so it happens once and every scene shares the clips.
+    static const Loaded loaded = [] {
+        Loaded result;
+        result.ok = ReadSoundTable(TOWER_CONTENT_DIR "/data/Sounds.json", result.table, result.error);
+        if (!result.ok) engine::Debug::LogError(result.error);
+        return result;
+    }();
+    if (!loaded.ok && error) *error = loaded.error;
+    return loaded.ok ? &loaded.table : nullptr;
+}
+
+} // namespace content

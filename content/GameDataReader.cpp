@@ -12,10 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/DescribeJson.h"
 #include "engine/core/Debug.h"
 
 namespace {
 
+using content::DescribeJson;
 using nlohmann::json;
 
 constexpr size_t kGunCount = 6;         // one table per gun type, BulletBuilding to GrenadeBuilding
@@ -32,16 +34,6 @@ std::string Member(const std::string& path, const char* name) {
     return path.empty() ? std::string(name) : path + "." + name;
 }
 
-// What a value is, for "expected X, found Y".
-std::string Describe(const json& value) {
-    if (value.is_number()) return value.dump();
-    if (value.is_string()) return "a string";
-    if (value.is_boolean()) return value.dump();
-    if (value.is_null()) return "null";
-    if (value.is_array()) return "a list";
-    return "an object";
-}
-
 // Walks the document, fills the records and stops at the first broken rule.
 class Checker {
 public:
@@ -54,7 +46,7 @@ public:
     }
 
     bool Object(const json& value, const std::string& path, std::initializer_list<const char*> fields) {
-        if (!value.is_object()) return Fail(path, "expected an object, found " + Describe(value));
+        if (!value.is_object()) return Fail(path, "expected an object, found " + DescribeJson(value));
         for (const auto& item : value.items()) {
             bool known = false;
             for (const char* name : fields) known = known || item.key() == name;
@@ -71,7 +63,7 @@ public:
         const json& value = object.at(name);
         const std::string field = Member(path, name);
         if (!value.is_number_integer())
-            return Fail(field, "expected a whole number, found " + Describe(value));
+            return Fail(field, "expected a whole number, found " + DescribeJson(value));
         if (value.is_number_unsigned() && value.get<unsigned long long>() > INT_MAX)
             return Fail(field, "too large, found " + value.dump());
         const long long number = value.get<long long>();
@@ -84,7 +76,7 @@ public:
     bool Float(const json& object, const std::string& path, const char* name, float& out, bool positive) {
         const json& value = object.at(name);
         const std::string field = Member(path, name);
-        if (!value.is_number()) return Fail(field, "expected a number, found " + Describe(value));
+        if (!value.is_number()) return Fail(field, "expected a number, found " + DescribeJson(value));
         const double number = value.get<double>();
         if (!std::isfinite(number) || std::fabs(number) > FLT_MAX)
             return Fail(field, "out of range, found " + value.dump());
@@ -96,7 +88,8 @@ public:
 
     bool List(const json& object, const std::string& path, const char* name) {
         const json& value = object.at(name);
-        if (!value.is_array()) return Fail(Member(path, name), "expected a list, found " + Describe(value));
+        if (!value.is_array())
+            return Fail(Member(path, name), "expected a list, found " + DescribeJson(value));
         return true;
     }
 
@@ -170,7 +163,7 @@ public:
     }
 
     bool Root(const json& root, GameData& out) {
-        if (!root.is_object()) return Fail("(document)", "expected an object, found " + Describe(root));
+        if (!root.is_object()) return Fail("(document)", "expected an object, found " + DescribeJson(root));
         if (!Object(root, "",
                     {"buildingPrice", "energyFillValue", "energyBoosterUnlockCost", "selectWeaponValue",
                      "buildData", "weapons"}))

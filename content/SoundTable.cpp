@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/DescribeJson.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Debug.h"
@@ -27,15 +28,6 @@ const char* const kPlayedNames[] = {"ButtonClick",  "Upgrade",      "Bg1",      
 constexpr int kNoHaptic = -1;
 constexpr int kLastHaptic = 8;
 
-std::string Describe(const json& value) {
-    if (value.is_number()) return value.dump();
-    if (value.is_string()) return "a string";
-    if (value.is_boolean()) return value.dump();
-    if (value.is_null()) return "null";
-    if (value.is_array()) return "a list";
-    return "an object";
-}
-
 class Checker {
 public:
     Checker(std::string& field, std::string& rule) : field_(field), rule_(rule) {}
@@ -47,7 +39,8 @@ public:
     }
 
     bool Table(const json& root, std::vector<Sounds>& out) {
-        if (!root.is_array()) return Fail("(document)", "expected a list of sounds, found " + Describe(root));
+        if (!root.is_array())
+            return Fail("(document)", "expected a list of sounds, found " + DescribeJson(root));
         out.resize(root.size());
         for (size_t i = 0; i < root.size(); ++i) {
             if (!Entry(root[i], "[" + std::to_string(i) + "]", out[i])) return false;
@@ -70,7 +63,7 @@ private:
     bool Entry(const json& value, const std::string& path, Sounds& out) {
         static const std::initializer_list<const char*> kFields = {"Name", "Volume",     "Pintch",
                                                                    "Loop", "HapticType", "synth"};
-        if (!value.is_object()) return Fail(path, "expected an object, found " + Describe(value));
+        if (!value.is_object()) return Fail(path, "expected an object, found " + DescribeJson(value));
         for (const auto& item : value.items()) {
             bool known = false;
             for (const char* name : kFields) known = known || item.key() == name;
@@ -80,7 +73,7 @@ private:
             if (!value.contains(name)) return Fail(path + "." + name, "missing");
 
         const json& name = value.at("Name");
-        if (!name.is_string()) return Fail(path + ".Name", "expected a string, found " + Describe(name));
+        if (!name.is_string()) return Fail(path + ".Name", "expected a string, found " + DescribeJson(name));
         out.Name = name.get<std::string>();
         if (out.Name.empty()) return Fail(path + ".Name", "must not be empty");
 
@@ -91,12 +84,12 @@ private:
 
         const json& loop = value.at("Loop");
         if (!loop.is_boolean())
-            return Fail(path + ".Loop", "expected true or false, found " + Describe(loop));
+            return Fail(path + ".Loop", "expected true or false, found " + DescribeJson(loop));
         out.Loop = loop.get<bool>();
 
         const json& haptic = value.at("HapticType");
         if (!haptic.is_number_integer())
-            return Fail(path + ".HapticType", "expected a whole number, found " + Describe(haptic));
+            return Fail(path + ".HapticType", "expected a whole number, found " + DescribeJson(haptic));
         const bool tooLarge = haptic.is_number_unsigned() && haptic.get<unsigned long long>() > kLastHaptic;
         const long long preset = tooLarge ? kLastHaptic + 1 : haptic.get<long long>();
         if (preset < kNoHaptic || preset > kLastHaptic)
@@ -118,7 +111,7 @@ private:
     }
 
     bool Number(const json& value, const std::string& field, float low, float high, float& out) {
-        if (!value.is_number()) return Fail(field, "expected a number, found " + Describe(value));
+        if (!value.is_number()) return Fail(field, "expected a number, found " + DescribeJson(value));
         const double number = value.get<double>();
         if (!std::isfinite(number) || number < low || number > high) {
             std::ostringstream range;

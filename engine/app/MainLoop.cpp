@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/PointerMessages.h"
+#include "engine/platform/ControllerRumble.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
 
@@ -70,6 +71,7 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
         if (!options.headless) {
             Debug::Log("No window backend in this build yet: running without a window");
             Audio::System().UseOpenAL();
+            ControllerRumble::Install(world);
         }
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);

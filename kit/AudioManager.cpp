@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Haptics.h"
 #include "kit/GameManager.h"
 
@@ -62,7 +63,13 @@ void AudioManager::Play(const std::string& Name, bool /*IsPlaying*/) {
     PlayEntry(*entry);
 }
 
-void AudioManager::StopAudio(const std::string& Name) { StartCoroutine(Pause(Name)); }
+void AudioManager::StopAudio(const std::string& Name) {
+    // A second fade would remember the volume the first one has lowered and give that back at its end,
+    // leaving the sound quieter for good.
+    const auto running = fades_.find(Name);
+    if (running != fades_.end() && engine::World::Current().IsRoutineRunning(running->second.id)) return;
+    fades_[Name] = StartCoroutine(Pause(Name));
+}
 
 engine::Routine AudioManager::Pause(std::string Name) {
     Sounds* entry = Find(Name);

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game's sounds by name, each with its haptic preset, under the kit's sound and haptic settings.
 // The one object of the game that survives scene loads, so the level music plays on across them.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ private:
     Sounds* Find(const std::string& name);
     void PlayEntry(Sounds& entry);
     engine::Routine Pause(std::string Name);
+
+    // The fade running for each name, so a second StopAudio does not start another one.
+    std::map<std::string, engine::Coroutine> fades_;
 };
 
 } // namespace VarnelKit

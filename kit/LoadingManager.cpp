@@ -41,18 +41,24 @@ engine::Routine LoadingManager::LoadSceneAsync(std::string sceneName, int sceneI
     if (!operation) co_return;
     operation->SetAllowSceneActivation(false);
 
+    // The load is held from here on: a missing screen object must not end the routine before it lets
+    // the scene in, or the game would wait on the loading screen for ever.
     while (!operation->isDone()) {
-        loadingText->SetText(ProgressText(operation->progress()));
+        if (engine::Text* text = loadingText.get()) text->SetText(ProgressText(operation->progress()));
         co_await engine::WaitForSeconds(0.5);
         if (operation->progress() >= 0.9f) {
-            sceneFadder->gameObject()->SetActive(true);
-            sceneFadder->Play("SceneFadeIn");
+            if (engine::Animator* fader = sceneFadder.get()) {
+                fader->gameObject()->SetActive(true);
+                fader->Play("SceneFadeIn");
+            }
             co_await engine::WaitForSeconds(0.166);
             operation->SetAllowSceneActivation(true);
-            loadingScreen->SetActive(false);
-            sceneFadder->Play("SceneFadeOut");
-            if (VarnelUtilities* utilities = VarnelUtilities::instance.get())
-                utilities->SetActive(sceneFadder->gameObject(), false, 0.16f);
+            if (engine::GameObject* screen = loadingScreen.get()) screen->SetActive(false);
+            if (engine::Animator* fader = sceneFadder.get()) {
+                fader->Play("SceneFadeOut");
+                if (VarnelUtilities* utilities = VarnelUtilities::instance.get())
+                    utilities->SetActive(fader->gameObject(), false, 0.16f);
+            }
         }
         co_await engine::NextFrame{};
     }

@@ -1,5 +1,7 @@
 #include "kit/AudioAndHaptic.h"
 
+#include "kit/Singleton.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Haptics.h"
@@ -7,11 +9,7 @@
 namespace VarnelKit {
 
 void AudioAndHaptic::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimSingleton(Instance, *this)) return;
 }
 
 void AudioAndHaptic::PlayHaptic(const std::string& FeedbackName) {

@@ -1,5 +1,7 @@
 #include "kit/AudioManager.h"
 
+#include "kit/Singleton.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -20,11 +22,7 @@ bool MusicOn() {
 } // namespace
 
 void AudioManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimSingleton(instance, *this)) return;
     engine::DontDestroyOnLoad(gameObject());
     for (Sounds& entry : sounds) {
         auto* source = gameObject()->AddComponent<engine::AudioSource>();

@@ -1,5 +1,7 @@
 #include "kit/GameManager.h"
 
+#include "kit/Singleton.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -17,11 +19,7 @@ using engine::Screen;
 using engine::Time;
 
 void GameManager::Awake() {
-    if (!Instance || Instance.get() == this)
-        Instance = this;
-    else
-        engine::Destroy(gameObject());
-
+    ClaimSingleton(Instance, *this);
     // Every kit game manager lowers the size it finds, the duplicate included.
     const float f = 1.0f - static_cast<float>(decreaseResolutionRate) / 100.0f;
     const int width = static_cast<int>(f * static_cast<float>(Screen::width()));

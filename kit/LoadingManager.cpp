@@ -1,5 +1,7 @@
 #include "kit/LoadingManager.h"
 
+#include "kit/Singleton.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -11,11 +13,7 @@
 namespace VarnelKit {
 
 void LoadingManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimSingleton(instance, *this)) return;
 }
 
 void LoadingManager::LoadScene(const std::string& sceneName) {

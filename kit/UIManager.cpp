@@ -1,15 +1,9 @@
 #include "kit/UIManager.h"
 
-#include "engine/core/Engine.h"
+#include "kit/Singleton.h"
 
 namespace VarnelKit {
 
-void UIManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-}
+void UIManager::Awake() { ClaimSingleton(Instance, *this); }
 
 } // namespace VarnelKit

@@ -1,5 +1,7 @@
 #include "kit/VarnelUtilities.h"
 
+#include "kit/Singleton.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -13,11 +15,7 @@ using engine::Transform;
 using engine::Tween;
 
 void VarnelUtilities::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimSingleton(instance, *this)) return;
 }
 
 void VarnelUtilities::showAlertText(const std::string& text) {

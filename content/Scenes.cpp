@@ -6,6 +6,8 @@
 #include "EventManager.h"
 #include "content/Content.h"
 #include "content/KitObjects.h"
+#include "content/Shapes.h"
+#include "content/TestScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -23,20 +25,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Transform;
-
-GameObject* MakeShape(const std::string& name, const std::string& mesh, glm::vec4 color, glm::vec3 position,
-                      glm::vec3 scale) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetPosition(position);
-    go->transform()->SetLocalScale(scale);
-    auto* renderer = go->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = mesh;
-    auto material = std::make_shared<engine::Material>();
-    material->name = name;
-    material->color = color;
-    renderer->SetSharedMaterial(std::move(material));
-    return go;
-}
 
 void BuildBoot() { GameObject::Create("EventManager")->AddComponent<EventManager>(); }
 
@@ -120,6 +108,7 @@ void BuildEnvironment1() {
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(kBootScene, 0, BuildBoot);
     world.RegisterScene(kFirstGameScene, 1, BuildEnvironment1);
+    world.RegisterScene(kTestScene, 2, BuildTestScene);
 }
 
 } // namespace content

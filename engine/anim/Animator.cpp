@@ -1,9 +1,11 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -31,11 +33,46 @@ void Animator::Play(const std::string& state) {
     }
     current_ = state;
     ++plays_[state];
+    playback_.Restart();
 }
 
 int Animator::playCount(const std::string& state) const {
     auto it = plays_.find(state);
     return it == plays_.end() ? 0 : it->second;
+}
+
+void Animator::AddTransition(const std::string& from, const std::string& parameter, bool value,
+                             const std::string& to) {
+    if (!from.empty()) AddState(from);
+    AddState(to);
+    transitions_.push_back({from, parameter, value, to});
+}
+
+AnimationClip& Animator::SetClip(const std::string& state, AnimationClip clip) {
+    AddState(state);
+    if (clip.name.empty()) clip.name = state;
+    return clips_[state] = std::move(clip);
+}
+
+const AnimationClip* Animator::clip(const std::string& state) const {
+    auto it = clips_.find(state);
+    return it == clips_.end() ? nullptr : &it->second;
+}
+
+double Animator::normalizedTime() const {
+    const AnimationClip* c = clip(current_);
+    return c ? playback_.normalizedTime(*c) : 0.0;
+}
+
+void Animator::Update() {
+    for (const Transition& t : transitions_) {
+        if ((!t.from.empty() && t.from != current_) || t.to == current_) continue;
+        if (GetBool(t.parameter) != t.value) continue;
+        Play(t.to);
+        break;
+    }
+    if (const AnimationClip* c = clip(current_))
+        playback_.Advance(*c, static_cast<double>(Time::deltaTime()) * speed, *this);
 }
 
 } // namespace engine

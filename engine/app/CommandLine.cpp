@@ -81,10 +81,29 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.scenario = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--screenshot wants a file";
+                return false;
+            }
+            out.screenshot = v;
+        } else if (a == "--at") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, s)) {
+                error = "--at wants a number of seconds >= 0, not '" + v + "'";
+                return false;
+            }
+            out.screenshotAt = s;
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (out.screenshotAt && !out.screenshot) {
+        error = "--at needs --screenshot FILE";
+        return false;
     }
     return true;
 }
@@ -92,7 +111,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
 std::string CommandLine::Usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--seconds S] [--data-dir DIR] [--seed N] [--scene NAME] [--dev]\n"
-           "       [--scenario FILE]\n"
+           "       [--scenario FILE] [--screenshot FILE [--at SECONDS]]\n"
            "  --headless       no window and no audio device; fixed 60 Hz frames\n"
            "  --seconds S      quit after S seconds of game time\n"
            "  --data-dir DIR   where the settings and the saved tower live\n"
@@ -100,7 +119,10 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --scene NAME     start in that scene instead of the boot scene\n"
            "  --dev            development build: the developer gestures work\n"
            "  --scenario FILE  play the steps of FILE (wait, frames, key, type, tap, down, move, up, hold,\n"
-           "                   dump, quit), then quit\n";
+           "                   dump, quit), then quit\n"
+           "  --screenshot FILE  write a PNG of the frame drawn at game time --at SECONDS (default 0), then\n"
+           "                   quit; with --headless it draws in a hidden window, which needs\n"
+           "                   SDL_VIDEODRIVER=offscreen (Mesa EGL) or a display such as Xvfb\n";
 }
 
 } // namespace engine

@@ -15,6 +15,9 @@ struct CommandLine {
     std::optional<uint32_t> seed;
     std::optional<std::string> scene;
     std::optional<std::string> scenario;
+    /// A PNG of the frame drawn when game time reaches `screenshotAt` (0 without --at), then quit.
+    std::optional<std::string> screenshot;
+    std::optional<double> screenshotAt;
     bool dev = false;
     bool help = false;
 

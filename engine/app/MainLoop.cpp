@@ -1,11 +1,15 @@
 #include "engine/app/MainLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "engine/app/Scenario.h"
+#include "engine/app/SdlBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -14,12 +18,30 @@
 #include "engine/platform/ControllerRumble.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
 
 namespace engine {
 namespace {
 
 volatile std::sig_atomic_t g_signalled = 0;
 extern "C" void OnSignal(int) { g_signalled = 1; }
+
+/// Takes the picture on the first drawn frame whose game time reaches `at`. While the game's time scale
+/// is 0 its clock stands still, so real time counts then instead.
+struct ScreenshotRequest {
+    std::string path;
+    double at = 0;
+    bool taken = false;
+    bool failed = false;
+
+    bool Due(const World& world) const {
+        if (path.empty() || taken) return false;
+        const double clock = world.timeScale() > 0 ? world.time() : world.unscaledTime();
+        return clock + World::kTimeEpsilon >= at;
+    }
+};
 
 } // namespace
 
@@ -43,6 +65,9 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
 
     int status = 0;
     {
+        // Declared before the world so the GL context outlives the world's render services.
+        std::unique_ptr<SdlBackend> backend;
+        ScreenshotRequest shot;
         World world;
         if (options.seed) world.Seed(*options.seed);
         PointerMessages::Install(world);
@@ -68,8 +93,47 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
             return 2;
         }
 
+        // A window draws the game; a headless run opens one (hidden) only to take a screenshot.
+        if (!options.headless || options.screenshot) {
+            // A headless picture needs no display: Mesa's EGL draws offscreen unless told otherwise.
+            if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            ScreenState& screen = world.Service<ScreenState>();
+            SdlBackend::Options windowOptions;
+            windowOptions.width = screen.width();
+            windowOptions.height = screen.height();
+            windowOptions.title = setup.game;
+            windowOptions.hidden = options.headless;
+            std::string error;
+            backend = SdlBackend::Open(windowOptions, error);
+            if (!backend) {
+                std::fprintf(stderr, "cannot open the window: %s%s\n", error.c_str(),
+                             options.headless
+                                 ? " (a headless screenshot needs SDL_VIDEODRIVER=offscreen with "
+                                   "Mesa EGL, or a display such as Xvfb)"
+                                 : " (--headless runs without one)");
+                world.NotifyQuit();
+                PlayerPrefs::Close();
+                return 1;
+            }
+            const glm::ivec2 drawable = backend->drawableSize();
+            screen.SetResolution(drawable.x, drawable.y, screen.fullScreen());
+            RenderSystem& render = world.Service<RenderSystem>();
+            render.SetContextReady(true);
+            if (options.screenshot)
+                shot = ScreenshotRequest{*options.screenshot, options.screenshotAt.value_or(0)};
+            // After the render system's own hook: the frame is drawn, read it back, then show it.
+            world.AddPhaseHook(Phase::Render, [&world, &backend, &shot] {
+                if (shot.Due(world)) {
+                    const glm::ivec2 size = backend->drawableSize();
+                    shot.taken = true;
+                    shot.failed = !Screenshot::WritePng(shot.path, size.x, size.y,
+                                                        Screenshot::ReadPixels(size.x, size.y));
+                    Application::Quit();
+                }
+                backend->SwapBuffers();
+            });
+        }
         if (!options.headless) {
-            Debug::Log("No window backend in this build yet: running without a window");
             Audio::System().UseOpenAL();
             ControllerRumble::Install(world);
         }
@@ -78,14 +142,24 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
 
         if (options.scenario)
             status = scenario.Run(world, [&](double seconds) {
+                if (backend) backend->PumpEvents(world);
                 if (g_signalled)
                     Application::Quit();
                 else
                     world.Frame(seconds);
             });
+        else if (backend && !options.headless)
+            RunWindowFrames(world, *backend, options);
         else
-            RunFrames(world, options);
+            RunFrames(world, options, backend.get());
         world.NotifyQuit();
+        if (options.screenshot && !shot.taken) {
+            std::fprintf(stderr, "no screenshot: the run ended before game time %g\n", shot.at);
+            if (status == 0) status = 1;
+        } else if (shot.failed && status == 0) {
+            status = 1;
+        }
+        if (backend) world.Service<RenderSystem>().ReleaseGl();
     }
     PlayerPrefs::Close();
     std::signal(SIGINT, SIG_DFL);
@@ -93,18 +167,46 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
     return status;
 }
 
-void MainLoop::RunFrames(World& world, const CommandLine& options) {
-    // With a time limit the frames run as fast as they can; an open-ended run keeps to real time so it does
-    // not spin a core.
-    const bool paced = !options.seconds;
+void MainLoop::RunFrames(World& world, const CommandLine& options, SdlBackend* hiddenWindow) {
+    // With a time limit (or a picture to take) the frames run as fast as they can; an open-ended run keeps
+    // to real time so it does not spin a core.
+    const bool paced = !options.seconds && !options.screenshot;
     auto next = std::chrono::steady_clock::now();
     while (!Application::quitRequested() && !g_signalled) {
         if (options.seconds && world.unscaledTime() + World::kTimeEpsilon >= *options.seconds) break;
+        if (hiddenWindow) hiddenWindow->PumpEvents(world);
         world.Frame(kHeadlessFrame);
         if (paced) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
+    }
+}
+
+void MainLoop::RunWindowFrames(World& world, SdlBackend& backend, const CommandLine& options) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double delta = kHeadlessFrame; // the first frame has nothing to measure
+    while (!Application::quitRequested() && !g_signalled) {
+        if (options.seconds && world.unscaledTime() + World::kTimeEpsilon >= *options.seconds) break;
+        backend.PumpEvents(world);
+        if (backend.inBackground()) {
+            // No frames in the background; coming back starts again with an ordinary frame.
+            backend.WaitEvents(world, 100);
+            last = Clock::now();
+            delta = kHeadlessFrame;
+            continue;
+        }
+        if (Application::quitRequested()) break;
+        world.Frame(std::min(delta, world.maximumDeltaTime())); // draws and swaps at the render phase
+
+        // Vsync paces the swap; a target frame rate, or a missing vsync, is kept by sleeping.
+        const int target = world.targetFrameRate();
+        const double period = target > 0 ? 1.0 / target : (backend.vsync() ? 0.0 : kHeadlessFrame);
+        if (period > 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(period));
+        const auto now = Clock::now();
+        delta = std::chrono::duration<double>(now - last).count();
+        last = now;
     }
 }
 

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class SdlBackend;
 class World;
 
 struct GameSetup {
@@ -25,7 +26,10 @@ public:
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 private:
-    static void RunFrames(World& world, const CommandLine& options);
+    /// Fixed 60 Hz frames; a hidden window (headless screenshot) only has its events drained.
+    static void RunFrames(World& world, const CommandLine& options, SdlBackend* hiddenWindow);
+    /// Real frame deltas, capped by the world's maximum; nothing runs while the app is in the background.
+    static void RunWindowFrames(World& world, SdlBackend& backend, const CommandLine& options);
 };
 
 } // namespace engine

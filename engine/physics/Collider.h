@@ -13,6 +13,9 @@
 
 namespace engine {
 
+class Rigidbody;
+struct ColliderBinding;
+
 class Collider : public Component {
 public:
     /// A trigger reports contacts but does not push.
@@ -30,9 +33,20 @@ public:
     /// Changes with every setter, so a physics world mirroring the shape knows when to rebuild it.
     uint32_t shapeVersion() const { return shapeVersion_; }
 
+    /// The rigid body that carries this collider: the nearest one on its object or a parent (null when
+    /// none).
+    Rigidbody* attachedRigidbody() const;
+
+    // While enabled and active, the collider is part of its world's physics.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
 protected:
     Collider() = default;
-    Collider(const Collider&) = default;
+    // A copy is a new collider: it shares the settings, not the original's place in the physics world.
+    Collider(const Collider& other)
+        : Component(other), isTrigger_(other.isTrigger_), shapeVersion_(other.shapeVersion_) {}
 
     void Changed() { ++shapeVersion_; }
     /// The shape's frame: the world point of a local point, the world rotation and the size of one local
@@ -42,8 +56,10 @@ protected:
     glm::vec3 WorldScale() const;
 
 private:
+    friend class PhysicsWorld;
     bool isTrigger_ = false;
     uint32_t shapeVersion_ = 0;
+    ColliderBinding* binding_ = nullptr;
 };
 
 } // namespace engine

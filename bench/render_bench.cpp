@@ -1,0 +1,118 @@
+// A drawn frame under software rendering (Mesa's llvmpipe, offscreen, 540 × 960): 50 boxes, 20 capsules,
+// a few lines and particle bursts, and a screen-space canvas of images and texts, read back with glFinish
+// so the figure is the whole frame. Prints nothing useful without a GL context (the run is skipped).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/SdlBackend.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+void Shape(const std::string& mesh, glm::vec3 position, glm::vec4 color) {
+    auto* go = GameObject::Create(mesh);
+    go->transform()->SetPosition(position);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->material().color = color;
+}
+
+void BuildScene() {
+    auto* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    cam->transform()->SetPosition({0, 14, -16});
+    cam->transform()->LookAt({0, 0, 0});
+    Shape("box", {0, -0.1f, 0}, {0.45f, 0.6f, 0.3f, 1});
+    for (int i = 0; i < 49; ++i)
+        Shape("box", {static_cast<float>(i % 7) * 2 - 6, 0.5f, static_cast<float>(i / 7) * 2 - 4},
+              {0.6f, 0.4f, 0.25f, i % 5 == 0 ? 0.6f : 1.0f});
+    for (int i = 0; i < 20; ++i)
+        Shape("capsule", {static_cast<float>(i % 5) * 2 - 4, 1, static_cast<float>(i / 5) * 2 + 8},
+              {0.8f, 0.2f, 0.2f, 1});
+    for (int i = 0; i < 3; ++i) {
+        auto* line = GameObject::Create("Aim")->AddComponent<LineRenderer>();
+        line->SetPositions({{-3.0f + 3 * i, 1, 0}, {-3.0f + 3 * i, 1, 6}});
+        auto* ps = GameObject::Create("Hit")->AddComponent<ParticleSystem>();
+        ps->transform()->SetPosition({-3.0f + 3 * i, 1, 6});
+        ps->emissionRate = 60;
+        ps->startLifetime = 0.5f;
+    }
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    for (int i = 0; i < 12; ++i) {
+        auto* rt = GameObject::Create("Panel", canvasObject->transform())->AddComponent<RectTransform>();
+        rt->sizeDelta = {300, 90};
+        rt->SetAnchoredPosition(
+            {static_cast<float>(i % 3) * 320 - 320, static_cast<float>(i / 3) * 120 + 400});
+        rt->gameObject()->AddComponent<Image>()->color = {0.1f, 0.1f, 0.1f, 0.7f};
+        auto* text = GameObject::Create("Label", rt->transform())->AddComponent<RectTransform>();
+        text->sizeDelta = {300, 90};
+        text->gameObject()->AddComponent<Text>()->SetText("Coins 1200");
+    }
+}
+
+void BM_RenderedFrame(benchmark::State& state) {
+    Debug::SetEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::unique_ptr<SdlBackend> backend;
+    {
+        World world;
+        SdlBackend::Options options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        options.vsync = false;
+        std::string error;
+        backend = SdlBackend::Open(options, error);
+        if (!backend) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        world.Service<ScreenState>().SetResolution(kWidth, kHeight, false);
+        world.Service<RenderSystem>().SetContextReady(true);
+        BuildScene();
+        world.StepFrames(3); // shaders, meshes and the font atlas are made on the first frames
+        glFinish();
+        std::vector<double> times;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            world.Frame(1.0 / 60.0);
+            glFinish();
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+        state.counters["draw_calls"] = world.Service<RenderSystem>().drawCalls();
+        world.Service<RenderSystem>().ReleaseGl();
+    }
+}
+BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,109 @@
+#pragma once
+// The navigation of one world: a Detour mesh built from the enabled NavMeshSource boxes, a query object for
+// path and nearest-point questions, and the crowd that steers every enabled NavMeshAgent.
+//
+// Building: the mesh is (re)built lazily, at the first navigation update or query after a source was
+// enabled, disabled or destroyed (a scene load does all three), or at once by Build(). A rebuild drops the
+// crowd and places every agent again where it stands, keeping its destination.
+//
+// Each frame, after Update and the routines (the tween phase), the crowd advances by the frame's scaled
+// time (nothing moves at a time scale of 0) and each agent's object is moved to its crowd position; the
+// mesh surface lies a little above the floor boxes and agents stand on it.
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshSettings.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+
+namespace engine {
+
+class NavMeshAgent;
+
+enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
+
+/// A path as corner points from start to end. A partial path ends at the reachable point nearest the target.
+struct NavMeshPath {
+    std::vector<glm::vec3> corners;
+    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+};
+
+class NavMesh final : public WorldService {
+public:
+    explicit NavMesh(World& world);
+    ~NavMesh() override;
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    const NavMeshSettings& settings() const { return settings_; }
+    /// New settings take effect at the next (lazy) build.
+    void SetSettings(const NavMeshSettings& settings);
+
+    /// Builds the mesh now from the enabled sources; false when no mesh came out (nothing walkable, or a
+    /// build failure, which is logged).
+    bool Build();
+    /// Has the mesh rebuilt at the next navigation update or query.
+    void MarkDirty() { dirty_ = true; }
+    bool hasMesh() const { return mesh_ != nullptr; }
+    int polygonCount() const { return polygons_; }
+
+    /// The mesh point nearest `position` within `maxDistance`; false (and `out` untouched) when there is
+    /// none.
+    bool SamplePosition(glm::vec3 position, float maxDistance, glm::vec3* out);
+    /// A path over the mesh; true for a complete or partial path. Both ends must lie within
+    /// settings().sampleDistance of the mesh.
+    bool CalculatePath(glm::vec3 source, glm::vec3 target, NavMeshPath* path);
+
+    /// One navigation step (the world calls it each frame).
+    void Update();
+
+    /// Enabled agents.
+    size_t agentCount() const { return agents_.size(); }
+    /// Wall-clock cost of the last Update, whole and of the crowd's own step alone, in seconds.
+    double lastUpdateSeconds() const { return lastUpdateSeconds_; }
+    double lastCrowdSeconds() const { return lastCrowdSeconds_; }
+
+private:
+    friend class NavMeshAgent;
+
+    void EnsureBuilt();
+    void DestroyMesh();
+    bool MakeCrowd(int capacity);
+    /// Puts the agent into the crowd at the mesh point nearest `position`; false when it is off the mesh.
+    bool Place(NavMeshAgent& agent, glm::vec3 position);
+    void Unplace(NavMeshAgent& agent);
+    bool FindNearest(glm::vec3 position, float extent, glm::vec3* point, uint64_t* ref) const;
+    void PushParams(NavMeshAgent& agent);
+    void SteerBeforeStep(NavMeshAgent& agent);
+    void ReadAfterStep(NavMeshAgent& agent, float dt, bool moved);
+
+    // Called by agents.
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+    bool SetDestination(NavMeshAgent& agent, glm::vec3 destination);
+    bool Warp(NavMeshAgent& agent, glm::vec3 position);
+
+    World& world_;
+    NavMeshSettings settings_;
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    int crowdCapacity_ = 0;
+    int polygons_ = 0;
+    uint32_t meshVersion_ = 0;
+    bool dirty_ = true;
+    /// A holding agent touching `agent`, nearer their common destination; null when none.
+    const NavMeshAgent* HolderAhead(const NavMeshAgent& agent, float gap) const;
+
+    std::vector<NavMeshAgent*> agents_; // enabled agents; each leaves in its OnDisable
+    std::vector<NavMeshAgent*> byCrowdIndex_;
+    double lastUpdateSeconds_ = 0;
+    double lastCrowdSeconds_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// A character that walks over the navigation mesh to a destination, steered by the world's crowd (so agents
+// keep apart and go around obstacles). Enabled, it joins the crowd at the mesh point nearest its object;
+// disabled, it leaves and stays where it is. Its object's position (and, with updateRotation, its facing)
+// follows the crowd each frame; moving the object by hand teleports the agent there.
+//
+// It stops within stoppingDistance of the end of its path, braking on the way so it does not overshoot,
+// and walks on again if it gets pushed well out of that distance. One that presses against agents standing
+// between it and the same destination queues behind them and holds until the way ahead clears.
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class NavMesh;
+
+class NavMeshAgent : public Component {
+public:
+    NavMeshAgent() = default;
+    /// A copy (Instantiate) carries the settings and the destination, not the crowd membership.
+    NavMeshAgent(const NavMeshAgent& other);
+
+    float speed() const { return speed_; }
+    void SetSpeed(float unitsPerSecond);
+    float acceleration() const { return acceleration_; }
+    void SetAcceleration(float unitsPerSecondSquared);
+    /// Turning speed in degrees per second.
+    float angularSpeed() const { return angularSpeed_; }
+    void SetAngularSpeed(float degreesPerSecond) { angularSpeed_ = Sane(degreesPerSecond); }
+    float stoppingDistance() const { return stoppingDistance_; }
+    void SetStoppingDistance(float distance) { stoppingDistance_ = Sane(distance); }
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
+    /// While stopped the agent brakes to a halt and stays; its destination is kept (and may still be set).
+    bool isStopped() const { return isStopped_; }
+    void SetIsStopped(bool stopped);
+    bool updateRotation() const { return updateRotation_; }
+    void SetUpdateRotation(bool update) { updateRotation_ = update; }
+
+    /// Asks for a path to the mesh point nearest `point`. False, with the old destination kept, when the
+    /// agent is not enabled and on the mesh, or no mesh lies near `point`.
+    bool SetDestination(glm::vec3 point);
+    /// The point last given to SetDestination (the agent's position when it has none).
+    glm::vec3 destination() const;
+    /// Forgets the destination; the agent brakes to a halt.
+    void ResetPath();
+    /// Moves the agent to the mesh point nearest `position` at once, keeping its destination; false when
+    /// no mesh lies near.
+    bool Warp(glm::vec3 position);
+
+    /// Distance along the path to its end (straight to the end once arrived or stopped); 0 without a path.
+    float remainingDistance() const { return remaining_; }
+    glm::vec3 velocity() const { return velocity_; }
+    bool hasPath() const { return hasDestination_ && !pathPending() && pathFound_; }
+    bool pathPending() const { return hasDestination_ && pending_; }
+    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class NavMesh;
+
+    static float Sane(float v) { return v > 0 ? v : 0; }
+    void ParamsChanged() { paramsDirty_ = true; }
+
+    float speed_ = 3.5f;
+    float acceleration_ = 8.0f;
+    float angularSpeed_ = 120.0f;
+    float stoppingDistance_ = 0.0f;
+    float radius_ = 0.5f;
+    bool isStopped_ = false;
+    bool updateRotation_ = true;
+    bool hasDestination_ = false;
+    glm::vec3 destination_{0.0f};
+
+    // Crowd state, kept by NavMesh.
+    int crowdIndex_ = -1;
+    int listIndex_ = -1;
+    uint64_t targetRef_ = 0;
+    glm::vec3 target_{0.0f};  // destination snapped onto the mesh
+    glm::vec3 written_{0.0f}; // position last written to the transform
+    glm::vec3 velocity_{0.0f};
+    float remaining_ = 0;
+    float brakeSpeed_ = -1;      // speed cap sent to the crowd, -1 before the first
+    uint32_t triedVersion_ = 0;  // mesh version of the last failed placement
+    glm::vec3 triedAt_{0.0f};    // and where it was tried
+    bool requestNeeded_ = false; // a path request is due at the next step
+    bool moving_ = false;        // following a path (not holding still)
+    bool arrived_ = false;
+    bool queued_ = false;  // holding behind agents that arrived before it
+    float blockedFor_ = 0; // seconds spent pressing against a holding agent ahead
+    bool pending_ = false;
+    bool pathFound_ = false;
+    bool paramsDirty_ = true;
+    bool retarget_ = false; // the destination must be snapped again (the mesh was rebuilt)
+    bool warnedOffMesh_ = false;
+};
+
+} // namespace engine

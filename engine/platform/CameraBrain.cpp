@@ -1,0 +1,56 @@
+#include "engine/platform/CameraBrain.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Guard.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/VirtualCamera.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+namespace {
+
+// Runs the live brains once a frame just before LateUpdate.
+class CameraBrainRunner : public WorldService {
+public:
+    explicit CameraBrainRunner(World& world) {
+        world.AddPhaseHook(Phase::Tweens, [this] {
+            // A brain may switch itself or another off while steering; walk a copy.
+            const std::vector<Ref<CameraBrain>> now(brains.begin(), brains.end());
+            for (const Ref<CameraBrain>& ref : now)
+                if (CameraBrain* brain = ref.get(); brain && brain->isActiveAndEnabled())
+                    GuardCall(*brain, "Steer", [&] { brain->Steer(); });
+        });
+    }
+    std::vector<CameraBrain*> brains;
+};
+
+} // namespace
+
+void CameraBrain::OnEnable() {
+    auto& brains = World::Current().Service<CameraBrainRunner>().brains;
+    if (std::find(brains.begin(), brains.end(), this) == brains.end()) brains.push_back(this);
+}
+
+void CameraBrain::OnDisable() {
+    if (World* world = World::CurrentOrNull()) std::erase(world->Service<CameraBrainRunner>().brains, this);
+}
+
+void CameraBrain::Steer() {
+    VirtualCamera* live = VirtualCamera::Highest();
+    if (!live) return;
+    active_ = live;
+    transform()->SetPosition(live->transform()->position());
+    transform()->SetRotation(live->transform()->rotation());
+    if (Camera* camera = GetComponent<Camera>()) {
+        camera->SetFieldOfView(live->fieldOfView);
+        camera->SetOrthographicSize(live->orthographicSize);
+    }
+}
+
+VirtualCamera* CameraBrain::activeVirtualCamera() const { return active_.get(); }
+
+} // namespace engine

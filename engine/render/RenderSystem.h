@@ -1,0 +1,89 @@
+#pragma once
+// Draws the world at the render phase of each frame, once a GL context is ready (the window backend or a
+// test says so; headless runs never draw). Per enabled camera, lowest depth first: clear (colour and depth
+// for the first camera, depth only for later ones), opaque meshes, transparent meshes back to front,
+// sprites, lines and particles, world text; then the UI overlay over the whole frame.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/World.h"
+#include "engine/render/Gl.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+class Shader;
+
+class RenderSystem : public WorldService {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    /// Whether a GL context is current for the render phase to draw into.
+    void SetContextReady(bool ready) { contextReady_ = ready; }
+    bool contextReady() const { return contextReady_; }
+    /// Frees the GL objects while the context is still current (before the window closes); they are
+    /// made again on the next draw.
+    void ReleaseGl();
+
+    /// Drawn after every camera, over the frame, with the drawable size. Replaces the UI drawer.
+    void SetOverlay(std::function<void(int width, int height)> overlay);
+    /// Draws the world texts seen by one camera, after its particles. Replaces the UI drawer's.
+    void SetWorldTextDrawer(std::function<void(const Camera& camera)> drawer);
+
+    /// One directional light (the direction the light travels) plus ambient.
+    void SetLight(glm::vec3 direction, glm::vec3 color, glm::vec3 ambient);
+    void SetClearColor(glm::vec4 color) { clearColor_ = color; }
+    glm::vec4 clearColor() const { return clearColor_; }
+
+    /// Draws the frame now into the current framebuffer of `width` × `height` pixels.
+    void Render(int width, int height);
+    /// Draw calls of the last Render.
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct DrawItem;
+    struct ColorVertex {
+        glm::vec3 position;
+        glm::vec4 color;
+    };
+    bool PrepareGl();
+    const Mesh& MeshNamed(const std::string& name);
+    void DrawCamera(const Camera& camera, bool first, int width, int height);
+    void DrawMeshes(std::vector<DrawItem>& items, const glm::mat4& view, const glm::mat4& viewProjection);
+    void DrawColored(const std::vector<ColorVertex>& vertices, const glm::mat4& viewProjection);
+
+    World& world_;
+    bool contextReady_ = false;
+    bool glFailed_ = false;
+    std::function<void(int, int)> overlay_;
+    std::function<void(const Camera&)> worldText_;
+    glm::vec3 lightDirection_;
+    glm::vec3 lightColor_{1.0f, 0.97f, 0.9f};
+    glm::vec3 ambient_{0.38f, 0.4f, 0.45f};
+    glm::vec4 clearColor_{0.53f, 0.72f, 0.9f, 1.0f};
+    int drawCalls_ = 0;
+
+    std::unique_ptr<Shader> lit_, colored_;
+    GLint litMvp_ = -1, litModel_ = -1, litColor_ = -1, litLightDir_ = -1, litLightColor_ = -1,
+          litAmbient_ = -1;
+    GLint coloredMvp_ = -1;
+    std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes_;
+    std::set<std::string, std::less<>> warned_;
+    GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
+    size_t dynamicBytes_ = 0;
+    std::vector<ColorVertex> scratch_;
+};
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Draws the UI over the 3D frame, one per world: every canvas of the UI system's draw lists, back to front
+// (screen-space canvases in pixels, world-space ones through the main camera, depth-tested against the
+// scene), and the world's floating texts. All UI triangles share one dynamic vertex buffer and one texture,
+// the font atlas (shapes are drawn by the shader), so each canvas is a single draw call. The world's
+// RenderSystem calls Draw as its overlay and DrawWorldText for each camera.
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/UiGeometry.h"
+
+namespace engine {
+
+class Camera;
+class Font;
+class Shader;
+
+class UiRenderer final : public WorldService {
+public:
+    explicit UiRenderer(World& world);
+    ~UiRenderer() override;
+
+    /// Draws every canvas into the current GL framebuffer of `width` × `height` pixels. Needs a current
+    /// GL context.
+    void Draw(int width, int height);
+    /// Draws the floating texts of the world as seen by `camera`, facing it, depth-tested. Needs a
+    /// current GL context.
+    void DrawWorldText(const Camera& camera);
+
+    /// The UI font, loaded on first use from Font::ConfiguredPath(); null when it cannot be loaded (one
+    /// log line, then text is skipped).
+    Font* font();
+
+    /// Builds the triangles Draw would submit, without GL: one range of `vertices()` per canvas.
+    struct Batch {
+        size_t first, count;
+        glm::mat4 matrix; // world units to clip space
+        bool depthTested;
+    };
+    void BuildCanvases(int width, int height);
+    /// The same for the world's floating texts seen by `camera`: one range, depth-tested.
+    void BuildWorldText(const Camera& camera);
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+    const std::vector<Batch>& batches() const { return batches_; }
+
+private:
+    bool PrepareGl();
+    void Submit();
+
+    World& world_;
+    std::unique_ptr<Font> font_;
+    bool fontTried_ = false;
+    std::vector<UiVertex> vertices_;
+    std::vector<Batch> batches_;
+
+    // GL objects, made on the first draw.
+    std::unique_ptr<Shader> shader_;
+    bool glFailed_ = false;
+    unsigned vao_ = 0, vbo_ = 0, atlas_ = 0;
+    size_t vboBytes_ = 0;
+    uint64_t atlasVersion_ = 0;
+    int atlasHeight_ = 0;
+    int matrixUniform_ = -1;
+};
+
+} // namespace engine

@@ -117,6 +117,7 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
             }
             const glm::ivec2 drawable = backend->drawableSize();
             screen.SetResolution(drawable.x, drawable.y, screen.fullScreen());
+            backend->FollowScreenSize(world);
             RenderSystem& render = world.Service<RenderSystem>();
             render.SetContextReady(true);
             if (options.screenshot)

@@ -2,6 +2,8 @@
 
 #include "engine/app/SdlBackend.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "engine/audio/AudioDevice.h"
@@ -72,6 +74,22 @@ glm::ivec2 SdlBackend::drawableSize() const {
     return {w, h};
 }
 
+void SdlBackend::FollowScreenSize(World& world) {
+    ScreenState& screen = world.Service<ScreenState>();
+    screen.AddChangeListener([this, &screen] {
+        if (resizing_) return;
+        const glm::ivec2 d = drawableSize();
+        if (d.x == screen.width() && d.y == screen.height()) return;
+        // The drawable may be larger than the window on high-density displays: ask in window units.
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const double sx = d.x > 0 ? static_cast<double>(ww) / d.x : 1.0;
+        const double sy = d.y > 0 ? static_cast<double>(wh) / d.y : 1.0;
+        SDL_SetWindowSize(window_, std::max(1, static_cast<int>(screen.width() * sx)),
+                          std::max(1, static_cast<int>(screen.height() * sy)));
+    });
+}
+
 void SdlBackend::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
 void SdlBackend::PumpEvents(World& world) {
@@ -126,7 +144,9 @@ void SdlBackend::Handle(World& world, const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             const glm::ivec2 d = drawableSize();
             ScreenState& screen = world.Service<ScreenState>();
+            resizing_ = true;
             screen.SetResolution(d.x, d.y, screen.fullScreen());
+            resizing_ = false;
             break;
         }
         case SDL_WINDOWEVENT_CLOSE:

@@ -3,7 +3,7 @@
 // vsync, and the translation of SDL events into the engine: mouse and first finger → the primary pointer
 // (drawable pixels, origin bottom-left), keys and text → input, resizes → the screen size, close → quit,
 // going to the background (or losing focus on the desktop) → settings saved, pause notified, sound muted.
-// Limits: one window, one pointer; a resolution the game asks for is not applied to the window.
+// Limits: one window, one pointer. A resolution the game asks for resizes the desktop window to it.
 #include <memory>
 #include <string>
 
@@ -49,6 +49,10 @@ public:
     /// Where events about going to the background are ignored (hidden windows never pause).
     void SetPauseOnBackground(bool pause) { pauseOnBackground_ = pause; }
 
+    /// From now on a screen size the game sets (Screen::SetResolution) resizes the window to match, as on the
+    /// desktop the window is the screen.
+    void FollowScreenSize(World& world);
+
     /// SDL keycode to the engine's key; KeyCode::None when the game has no use for it.
     static KeyCode KeyFromSdl(int sdlKeycode);
 
@@ -65,6 +69,7 @@ private:
     bool pauseOnBackground_ = true;
     bool mouseHeld_ = false;
     long long finger_ = -1; // the finger acting as the primary pointer, -1 when none
+    bool resizing_ = false; // a size change that came from the window itself
 };
 
 } // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -119,6 +120,19 @@ TEST_F(SdlEventsTest, BackgroundPausesOnceAndForegroundResumes) {
     Deliver({back});
     EXPECT_FALSE(backend_->inBackground());
     EXPECT_EQ(probe->resumes, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SdlEventsTest, AResolutionTheGameSetsResizesTheWindow) {
+    backend_->FollowScreenSize(*world);
+    engine::Screen::SetResolution(75, 150, false);
+    backend_->PumpEvents(*world);
+    EXPECT_EQ(backend_->drawableSize(), glm::ivec2(75, 150));
+    EXPECT_EQ(engine::Screen::width(), 75);
+    EXPECT_EQ(engine::Screen::height(), 150);
 }
 
 } // namespace

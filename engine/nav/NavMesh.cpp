@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <DetourAlloc.h>
@@ -43,10 +44,13 @@ constexpr float kResumeSlack = 0.25f;
 // Arrival tolerance, and the lowest braking speed (so braking ends in finite time).
 constexpr float kArriveSlack = 0.01f;
 constexpr float kMinBrakeSpeed = 0.25f;
-// Queueing: how near a standing agent must be, and how long an agent presses before it gives way.
-constexpr float kQueueGap = 0.15f;
-constexpr float kSlowQueueGap = 0.5f;
-constexpr float kQueueAfter = 0.5f;
+// Queueing: how near a standing agent must be (the crowd may hold a blocked walker about this far short of
+// it), how much nearer its goal an agent must get to count as moving on, and in how long.
+constexpr float kQueueGap = 1.0f;
+constexpr float kProgress = 0.2f;
+constexpr float kQueueAfter = 1.0f;
+// How far short of its goal an agent stops keeping its distance from the others.
+constexpr float kApproach = 3.0f;
 constexpr int kMaxPathPolys = 256;
 constexpr int kQueryNodes = 2048;
 
@@ -232,10 +236,10 @@ void NavMesh::PushParams(NavMeshAgent& agent) {
     params.separationWeight = 2.0f;
     // A standing agent neither dodges nor keeps its distance: the walkers steer round it, and it only moves
     // when one bumps into it.
-    params.updateFlags = agent.moving_
-                             ? DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                                   DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO
-                             : 0;
+    params.updateFlags = agent.moving_ ? DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                             (agent.finalApproach_ ? 0 : DT_CROWD_SEPARATION) |
+                                             DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO
+                                       : 0;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
     params.userData = nullptr;
@@ -366,6 +370,8 @@ void NavMesh::SteerBeforeStep(NavMeshAgent& agent) {
             agent.requestNeeded_ = false;
             agent.moving_ = true;
             agent.pending_ = true;
+            agent.progressMark_ = std::numeric_limits<float>::max();
+            agent.blockedFor_ = 0;
             PushParams(agent);
         }
     } else if (agent.moving_) {
@@ -398,7 +404,7 @@ void NavMesh::ReadAfterStep(NavMeshAgent& agent, float dt, bool moved) {
     if (!agent.moving_) {
         agent.remaining_ = agent.hasDestination_ ? glm::distance(pos, agent.target_) : 0.0f;
         const bool resume = agent.queued_
-                                ? !HolderAhead(agent, kSlowQueueGap + kResumeSlack)
+                                ? !HolderAhead(agent, kQueueGap + kResumeSlack)
                                 : std::min(agent.remaining_, glm::distance(pos, agent.destination_)) >
                                       agent.stoppingDistance_ + agent.radius_ + kResumeSlack;
         if (agent.arrived_ && !agent.isStopped_ && resume) {
@@ -445,27 +451,36 @@ void NavMesh::ReadAfterStep(NavMeshAgent& agent, float dt, bool moved) {
     if (!endInView) remaining += glm::distance(from, Vec(ca->corridor.getTarget()));
     agent.remaining_ = remaining;
 
-    // A destination inside an obstacle (a building) snaps to one point of its rim; agents arriving from
-    // the far side would crowd round that point. They stop instead once the destination itself is within
-    // reach and their way round is not much longer than the rim is from it.
+    // A destination inside an obstacle (a building) snaps to one point of its rim. Measuring the stopping
+    // distance to that point would stop agents on its side short of the destination itself and crowd
+    // those from the far side round it; they measure to the destination instead (as long as their way
+    // round is not much longer than the rim is from it, so they do not stop behind a wall). Only when the
+    // destination lies deeper inside than the stopping distance is the rim point the goal.
     const float offset = glm::distance(agent.destination_, agent.target_);
-    const bool besideDestination = offset > kArriveSlack &&
-                                   glm::distance(pos, agent.destination_) <= agent.stoppingDistance_ &&
-                                   remaining <= agent.stoppingDistance_ + 2.0f * offset;
-    if ((endInView && remaining <= agent.stoppingDistance_ + kArriveSlack) || besideDestination) {
+    const bool toDestination = offset > kArriveSlack && offset < agent.stoppingDistance_;
+    const float detour = agent.stoppingDistance_ + 2.0f * offset;
+    const float straight = glm::distance(pos, agent.destination_);
+    const bool arrive = toDestination
+                            ? straight <= agent.stoppingDistance_ + kArriveSlack && remaining <= detour
+                            : endInView && remaining <= agent.stoppingDistance_ + kArriveSlack;
+    if (arrive) {
         agent.arrived_ = true;
         crowd_->resetMoveTarget(agent.crowdIndex_);
         agent.moving_ = false;
         PushParams(agent);
         return;
     }
-    // Pressing against the back of those who stand nearer: queue behind them.
-    // Separation keeps a slow walker hovering short of the queue; it joins once it is near enough.
-    const glm::vec3 vel = Vec(ca->vel);
-    const bool slow = glm::dot(vel, vel) < 0.0625f * agent.speed_ * agent.speed_;
-    if (HolderAhead(agent, slow ? kSlowQueueGap : kQueueGap)) {
+    // The way left to go is never less than these straight measures.
+    const float ahead = toDestination ? std::max(straight - agent.stoppingDistance_, remaining - detour)
+                                      : remaining - agent.stoppingDistance_;
+    // Queue behind those who stand nearer once pressing against them gets the agent no further for a
+    // while; one that merely brushes past a standing agent on its way to a free place walks on.
+    if (ahead < agent.progressMark_ - kProgress) {
+        agent.progressMark_ = ahead;
+        agent.blockedFor_ = 0;
+    } else {
         agent.blockedFor_ += dt;
-        if (agent.blockedFor_ >= kQueueAfter) {
+        if (agent.blockedFor_ >= kQueueAfter && HolderAhead(agent, kQueueGap)) {
             agent.arrived_ = true;
             agent.queued_ = true;
             crowd_->resetMoveTarget(agent.crowdIndex_);
@@ -473,16 +488,19 @@ void NavMesh::ReadAfterStep(NavMeshAgent& agent, float dt, bool moved) {
             PushParams(agent);
             return;
         }
-    } else {
-        agent.blockedFor_ = 0;
+    }
+    // Separation spreads walkers sideways; near the goal it would keep them off the free places beside
+    // those who arrived first, so it ends a little before.
+    const bool approach = ahead < kApproach;
+    if (approach != agent.finalApproach_) {
+        agent.finalApproach_ = approach;
+        agent.paramsDirty_ = true;
     }
     // Brake so the agent comes to rest at its stopping distance rather than past it.
-    float cap = agent.speed_;
-    if (endInView) {
-        const float left = std::max(0.0f, remaining - agent.stoppingDistance_);
-        cap = std::min(cap, std::max(std::sqrt(2.0f * agent.acceleration_ * left), kMinBrakeSpeed));
-    }
-    if (std::abs(cap - agent.brakeSpeed_) > 0.01f * std::max(agent.speed_, 0.1f)) {
+    const float left = std::max(0.0f, ahead);
+    const float cap =
+        std::min(agent.speed_, std::max(std::sqrt(2.0f * agent.acceleration_ * left), kMinBrakeSpeed));
+    if (agent.paramsDirty_ || std::abs(cap - agent.brakeSpeed_) > 0.01f * std::max(agent.speed_, 0.1f)) {
         agent.brakeSpeed_ = cap;
         PushParams(agent);
     }

@@ -4,9 +4,10 @@
 // disabled, it leaves and stays where it is. Its object's position (and, with updateRotation, its facing)
 // follows the crowd each frame; moving the object by hand teleports the agent there.
 //
-// It stops within stoppingDistance of the end of its path, braking on the way so it does not overshoot,
-// and walks on again if it gets pushed well out of that distance. One that presses against agents standing
-// between it and the same destination queues behind them and holds until the way ahead clears.
+// It stops within stoppingDistance of its destination (of the path's end when the destination lies deeper
+// inside an obstacle than that), braking on the way so it does not overshoot, and walks on again if it gets
+// pushed well out of that distance. One that gets no nearer for a while, pressed against agents standing
+// between it and the same destination, queues behind them and holds until the way ahead clears.
 #include <cstdint>
 
 #include <glm/vec3.hpp>
@@ -91,8 +92,10 @@ private:
     bool requestNeeded_ = false; // a path request is due at the next step
     bool moving_ = false;        // following a path (not holding still)
     bool arrived_ = false;
-    bool queued_ = false;  // holding behind agents that arrived before it
-    float blockedFor_ = 0; // seconds spent pressing against a holding agent ahead
+    bool finalApproach_ = false; // near its goal: no separation from the others
+    bool queued_ = false;        // holding behind agents that arrived before it
+    float progressMark_ = 0;     // how far it had left to go when it last got on
+    float blockedFor_ = 0;       // seconds since then
     bool pending_ = false;
     bool pathFound_ = false;
     bool paramsDirty_ = true;

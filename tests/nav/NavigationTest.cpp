@@ -56,16 +56,47 @@ protected:
 };
 
 TEST_F(NavTest, HundredAgentsFromTheEdgeReachTheTowerAndStop) {
+    // A field twice as wide, the tower in its middle, and a stopping circle with room for all side by side.
+    GameObject* field = GameObject::Create("Field");
+    field->transform()->SetPosition({0, -0.5f, 0});
+    field->AddComponent<NavMeshSource>()->SetBox({0, 0, 0}, {80, 1, 80});
     Obstacle("Tower", {0, 2, 0}, {2, 4, 2});
-    // Spawned from a template, as the wave scheduler does.
-    GameObject* enemy = GameObject::CreateTemplate("Enemy");
-    NavMeshAgent* proto = enemy->AddComponent<NavMeshAgent>();
-    proto->SetStoppingDistance(8.0f);
+    constexpr float kStop = 20.0f;
+    GameObject* enemy = GameObject::CreateTemplate("Enemy"); // spawned as the wave scheduler does
+    enemy->AddComponent<NavMeshAgent>()->SetStoppingDistance(kStop);
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 100; ++i) {
         const float a = static_cast<float>(i) * 6.2831853f / 100.0f;
-        const glm::vec3 at(18.0f * std::cos(a), 0.0f, 18.0f * std::sin(a));
+        const glm::vec3 at(36.0f * std::cos(a), 0.0f, 36.0f * std::sin(a));
         agents.push_back(world->Instantiate(*enemy, nullptr, &at)->GetComponent<NavMeshAgent>());
+    }
+    world->Frame(kFrame);
+    // The tower's middle is off the mesh: every one measures to it, not to the rim point it snaps to.
+    for (NavMeshAgent* agent : agents) ASSERT_TRUE(agent->SetDestination({0, 0, 0}));
+    Seconds(30);
+
+    std::vector<glm::vec3> settled;
+    for (NavMeshAgent* agent : agents) settled.push_back(agent->transform()->position());
+    Seconds(1);
+    for (size_t i = 0; i < agents.size(); ++i) {
+        const NavMeshAgent* agent = agents[i];
+        const glm::vec3 p = agent->transform()->position();
+        SCOPED_TRACE(testing::Message() << "agent " << i << " at " << p.x << ", " << p.y << ", " << p.z);
+        EXPECT_TRUE(agent->hasPath());
+        EXPECT_LE(Flat(p, {0, 0, 0}), kStop + 0.05f);
+        EXPECT_LT(glm::length(agent->velocity()), 0.1f);
+        EXPECT_LT(Flat(p, settled[i]), 0.05f); // stopped, not jostling
+        EXPECT_GE(p.y, 0.0f);                  // on the mesh, just above the floor
+        EXPECT_LT(p.y, 0.3f);
+    }
+}
+
+TEST_F(NavTest, AgentsBeyondRoomInRangeQueueBehindTheFirst) {
+    Obstacle("Tower", {0, 2, 0}, {2, 4, 2});
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 100; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / 100.0f;
+        agents.push_back(Agent({18.0f * std::cos(a), 0.0f, 18.0f * std::sin(a)}, 8.0f));
     }
     world->Frame(kFrame);
     for (NavMeshAgent* agent : agents) ASSERT_TRUE(agent->SetDestination({0, 0, 0}));
@@ -80,25 +111,22 @@ TEST_F(NavTest, HundredAgentsFromTheEdgeReachTheTowerAndStop) {
         const NavMeshAgent* agent = agents[i];
         const glm::vec3 p = agent->transform()->position();
         SCOPED_TRACE(testing::Message() << "agent " << i << " at " << p.x << ", " << p.y << ", " << p.z);
-        EXPECT_TRUE(agent->hasPath());
-        const float d = glm::distance(p, {0, 0, 0});
-        if (d <= 8.0f + 0.05f || agent->remainingDistance() <= 8.0f + 0.05f) {
+        const float d = Flat(p, {0, 0, 0});
+        if (d <= 8.0f + 0.05f) {
             ++inRange;
         } else {
             bool behindOne = false;
             for (const NavMeshAgent* other : agents) {
                 const glm::vec3 q = other->transform()->position();
-                behindOne = behindOne || (glm::length(q) < d && Flat(p, q) < 2.0f);
+                behindOne = behindOne || (Flat(q, {0, 0, 0}) < d && Flat(p, q) < 2.0f);
             }
             EXPECT_TRUE(behindOne);
         }
         EXPECT_LT(glm::length(agent->velocity()), 0.1f);
-        EXPECT_LT(Flat(p, settled[i]), 0.1f);                      // stopped, not jostling
+        EXPECT_LT(Flat(p, settled[i]), 0.1f);
         EXPECT_TRUE(std::abs(p.x) > 1.0f || std::abs(p.z) > 1.0f); // never inside the tower
-        EXPECT_GE(p.y, 0.0f);                                      // on the mesh, just above the floor
-        EXPECT_LT(p.y, 0.3f);
     }
-    EXPECT_GE(inRange, 15);
+    EXPECT_GE(inRange, 30);
 }
 
 TEST_F(NavTest, HeldAgentsDoNotMoveAndWalkOnWhenReleased) {

@@ -1,9 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -109,17 +110,10 @@ ColliderBinding* BindingOf(const btCollisionObject* object, int childIndex) {
 
 /// Collects every object touching the tested one (not just the nearest contact).
 struct TouchCollector : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self;
+    const btCollisionObject* self = nullptr;
     std::vector<ColliderBinding*> found;
-    /// When set, says whether a candidate needs the narrow phase; a candidate it turns down is not tested
-    /// (it may add the candidate to `found` itself).
-    std::function<bool(const btCollisionObject*, std::vector<ColliderBinding*>&)> filter;
     explicit TouchCollector(const btCollisionObject* s) : self(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!filter) return true;
-        return filter(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                      const_cast<std::vector<ColliderBinding*>&>(found));
-    }
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > kTouch) return 0;
@@ -172,9 +166,35 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 };
 
 using PairKey = std::pair<uint64_t, uint64_t>;
+struct PairHash {
+    size_t operator()(const PairKey& k) const {
+        return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+    }
+};
 struct Overlap {
     Ref<Collider> a, b;
+    uint64_t seen = 0; ///< the last trigger pass that found it
+    bool fresh = true; ///< begun in the pass that found it, not yet told
 };
+struct KeyedOverlap {
+    PairKey key;
+    Overlap overlap;
+};
+
+/// The trigger's binding when `object` is a trigger's own object.
+ColliderBinding* TriggerOf(const btCollisionObject* object) {
+    if (object->getUserIndex() != kOwnObjectTag) return nullptr;
+    auto* c = static_cast<ColliderBinding*>(object->getUserPointer());
+    return c->trigger ? c : nullptr;
+}
+
+/// Pairs with a trigger in them get no contact points: triggers are tested on their own after the step.
+void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->hasContactResponse() && b->hasContactResponse())
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 } // namespace
 
@@ -190,11 +210,17 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderBinding>> colliders;
     std::vector<std::unique_ptr<BodyBinding>> bodies;
     uint64_t nextId = 1;
-    std::map<PairKey, Overlap> overlaps;
+    std::unordered_map<PairKey, Overlap, PairHash> overlaps;
     uint64_t pass = 1; ///< trigger passes so far, counted from 1
+    // Kept between passes so a step allocates nothing once the world has settled.
+    TouchCollector touches{nullptr};
+    std::vector<KeyedOverlap> begun, ended;
 
     Impl() {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        // Pairs are made the moment two boxes start to overlap, so the trigger pass can trust the pair list.
+        broadphase.m_deferedcollide = false;
+        dispatcher.setNearCallback(SolidPairsOnly);
         dynamics.setGravity(ToBt(gravity));
         // Only moving objects need new boxes each step; moved static ones are updated as they move.
         dynamics.setForceUpdateAllAabbs(false);
@@ -225,15 +251,19 @@ struct PhysicsWorld::Impl {
         c.object->setWorldTransform(MakeTransform(c.position, c.rotation));
         c.lastMoved = pass;
         if (c.trigger) {
-            // Triggers never push, and their overlaps are tested directly, so they need no broad-phase pairs.
+            // Triggers never push; their broad-phase pairs only say which shapes the trigger pass tests.
             c.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                         btCollisionObject::CF_STATIC_OBJECT);
-            dynamics.addCollisionObject(c.object.get(), btBroadphaseProxy::SensorTrigger, 0);
+            dynamics.addCollisionObject(c.object.get(), btBroadphaseProxy::SensorTrigger,
+                                        btBroadphaseProxy::AllFilter);
         } else {
             c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             dynamics.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         }
+        // Like the engine's own static bodies: asleep, so a step does not refresh their boxes (we do as they
+        // move) and they never keep a resting body's contacts busy.
+        c.object->setActivationState(ISLAND_SLEEPING);
     }
 
     /// Rebuilds a body's compound shape and mass from its children and its settings, and (re)enters it.
@@ -347,7 +377,8 @@ struct PhysicsWorld::Impl {
 
     // --- Keeping up with the objects -----------------------------------------------------------------
 
-    void Sync() {
+    /// `stepping`: a step follows at once, and it brings the boxes of awake bodies up to date itself.
+    void Sync(bool stepping = false) {
         // Shapes whose trigger flag, settings or scale changed.
         std::vector<BodyBinding*> reshaped;
         for (auto& c : colliders)
@@ -369,12 +400,12 @@ struct PhysicsWorld::Impl {
         }
         Rebuild(reshaped);
 
-        for (auto& b : bodies) SyncBody(*b);
+        for (auto& b : bodies) SyncBody(*b, stepping);
         for (auto& c : colliders)
             if (c->object) SyncOwnObject(*c);
     }
 
-    void SyncBody(BodyBinding& b) {
+    void SyncBody(BodyBinding& b, bool stepping) {
         const Transform& t = *b.rigidbody->transform();
         const glm::vec3 position = t.position();
         const glm::quat rotation = t.rotation();
@@ -403,7 +434,7 @@ struct PhysicsWorld::Impl {
         }
         if (!moved) return;
         b.lastMoved = pass;
-        if (b.inWorld) dynamics.updateSingleAabb(b.body.get());
+        if (b.inWorld && !(stepping && b.body->isActive())) dynamics.updateSingleAabb(b.body.get());
     }
 
     void SyncOwnObject(ColliderBinding& c) {
@@ -427,6 +458,8 @@ struct PhysicsWorld::Impl {
             b->position = t.position();
             b->rotation = t.rotation();
             b->lastMoved = pass;
+            // The step moved it after it took the boxes; the trigger pass needs the new one.
+            dynamics.updateSingleAabb(b->body.get());
         }
         // Triggers carried by dynamic bodies follow them.
         for (auto& c : colliders)
@@ -436,45 +469,91 @@ struct PhysicsWorld::Impl {
     // --- Trigger contacts ----------------------------------------------------------------------------
 
     void UpdateTriggers() {
-        std::map<PairKey, Overlap> now;
-        for (auto& cp : colliders) {
-            ColliderBinding& t = *cp;
-            if (!t.trigger || !t.object) continue;
-            TouchCollector touches(t.object.get());
-            if (t.lastMoved < pass) {
-                // Pairs where neither side moved since the last pass keep their answer (static triggers on
-                // static ground would otherwise be tested every step).
-                touches.filter = [&](const btCollisionObject* other, std::vector<ColliderBinding*>& found) {
-                    if (other->getUserIndex() == kOwnObjectTag) {
-                        auto* o = static_cast<ColliderBinding*>(other->getUserPointer());
-                        if (o->lastMoved >= pass) return true;
-                        if (overlaps.count(KeyOf(t, *o))) found.push_back(o);
-                        return false;
-                    }
-                    if (other->getUserIndex() != kBodyTag) return false;
-                    auto* b = static_cast<BodyBinding*>(other->getUserPointer());
-                    if (b->lastMoved >= pass) return true;
-                    for (ColliderBinding* o : b->children)
-                        if (overlaps.count(KeyOf(t, *o))) found.push_back(o);
-                    return false;
-                };
+        // The broad phase keeps a pair for every two boxes that overlap (and drops stale ones lazily), so
+        // every touching pair with a trigger in it is among them; each is tested once.
+        btOverlappingPairCache& cache = *broadphase.getOverlappingPairCache();
+        const int pairCount = cache.getNumOverlappingPairs();
+        btBroadphasePair* pairs = pairCount > 0 ? cache.getOverlappingPairArrayPtr() : nullptr;
+        for (int i = 0; i < pairCount; ++i) {
+            auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+            auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            ColliderBinding* ta = TriggerOf(a);
+            ColliderBinding* tb = TriggerOf(b);
+            if (!ta && !tb) continue;
+            // Two triggers: the one earlier in the list tests (and is told first).
+            if (!ta || (tb && tb->index < ta->index)) {
+                std::swap(a, b);
+                std::swap(ta, tb);
             }
-            dynamics.contactTest(t.object.get(), touches);
-            for (ColliderBinding* o : touches.found) {
-                if (o == &t || o->collider->gameObject() == t.collider->gameObject()) continue;
-                if (o->attached && o->attached == t.attached) continue; // parts of one body
-                now.emplace(KeyOf(t, *o), Overlap{Ref<Collider>(t.collider), Ref<Collider>(o->collider)});
-            }
+            TestPair(*ta, b);
         }
-        std::vector<Overlap> begun, ended;
-        for (const auto& [key, overlap] : overlaps)
-            if (!now.count(key)) ended.push_back(overlap);
-        for (const auto& [key, overlap] : now)
-            if (!overlaps.count(key)) begun.push_back(overlap);
-        overlaps = std::move(now);
+
+        begun.clear();
+        ended.clear();
+        for (auto it = overlaps.begin(); it != overlaps.end();) {
+            Overlap& o = it->second;
+            if (o.seen != pass) {
+                if (StillIn(o, it->first)) ended.push_back({it->first, std::move(o)});
+                it = overlaps.erase(it);
+                continue;
+            }
+            if (o.fresh) {
+                o.fresh = false;
+                begun.push_back({it->first, o});
+            }
+            ++it;
+        }
         ++pass;
-        for (const Overlap& o : ended) Deliver(o, false);
-        for (const Overlap& o : begun) Deliver(o, true);
+        // Calls go out in a fixed order, whatever the order of the pair list.
+        auto byKey = [](const KeyedOverlap& x, const KeyedOverlap& y) { return x.key < y.key; };
+        std::sort(ended.begin(), ended.end(), byKey);
+        std::sort(begun.begin(), begun.end(), byKey);
+        for (const KeyedOverlap& o : ended) Deliver(o.overlap, false);
+        for (const KeyedOverlap& o : begun) Deliver(o.overlap, true);
+    }
+
+    /// Trigger `t` against one other object: pairs where neither side moved since the last pass keep their
+    /// answer (static triggers on static ground would otherwise be tested every step).
+    void TestPair(ColliderBinding& t, btCollisionObject* other) {
+        const bool moved = t.lastMoved >= pass;
+        if (other->getUserIndex() == kOwnObjectTag) {
+            auto* o = static_cast<ColliderBinding*>(other->getUserPointer());
+            if (!moved && o->lastMoved < pass) {
+                Found(t, *o, true);
+                return;
+            }
+        } else if (other->getUserIndex() == kBodyTag) {
+            auto* body = static_cast<BodyBinding*>(other->getUserPointer());
+            if (body->children.empty()) return;
+            if (!moved && body->lastMoved < pass) {
+                for (ColliderBinding* o : body->children) Found(t, *o, true);
+                return;
+            }
+        } else {
+            return;
+        }
+        touches.self = t.object.get();
+        touches.found.clear();
+        dynamics.contactPairTest(t.object.get(), other, touches);
+        for (ColliderBinding* o : touches.found) Found(t, *o, false);
+    }
+
+    /// Notes that `t` touches `o` in this pass; `known` keeps an overlap of the last pass without making one.
+    void Found(ColliderBinding& t, ColliderBinding& o, bool known) {
+        if (&o == &t || o.collider->gameObject() == t.collider->gameObject()) return;
+        if (o.attached && o.attached == t.attached) return; // parts of one body
+        const PairKey key = KeyOf(t, o);
+        if (known) {
+            auto it = overlaps.find(key);
+            if (it != overlaps.end()) it->second.seen = pass;
+            return;
+        }
+        auto [it, made] = overlaps.try_emplace(key);
+        if (made) {
+            it->second.a = Ref<Collider>(t.collider);
+            it->second.b = Ref<Collider>(o.collider);
+        }
+        it->second.seen = pass;
     }
 
     static PairKey KeyOf(const ColliderBinding& a, const ColliderBinding& b) {
@@ -504,9 +583,13 @@ struct PhysicsWorld::Impl {
         Tell(o.b, o.a, enter);
     }
 
-    void ForgetOverlaps(uint64_t id) {
-        for (auto it = overlaps.begin(); it != overlaps.end();)
-            it = it->first.first == id || it->first.second == id ? overlaps.erase(it) : std::next(it);
+    /// Whether both colliders of an overlap are still the ones in the world that made it; one that left
+    /// (even if back since, under a new id) ends its overlaps without calls.
+    static bool StillIn(const Overlap& o, const PairKey& key) {
+        const Collider* a = o.a.get();
+        const Collider* b = o.b.get();
+        if (!a || !b || !a->binding_ || !b->binding_) return false;
+        return KeyOf(*a->binding_, *b->binding_) == key;
     }
 
     // --- Queries -------------------------------------------------------------------------------------
@@ -561,12 +644,14 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
 }
 
 void PhysicsWorld::Step(float seconds) {
+    lastStepSeconds_ = 0;
     if (!(seconds > 0)) return;
-    impl_->Sync();
+    const auto begin = std::chrono::steady_clock::now();
+    impl_->Sync(true);
     impl_->dynamics.stepSimulation(seconds, 0);
     impl_->WriteBack();
-    impl_->dynamics.updateAabbs();
     impl_->UpdateTriggers();
+    lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void PhysicsWorld::Sync() { impl_->Sync(); }
@@ -684,7 +769,6 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(Collider& collider) {
     ColliderBinding* c = collider.binding_;
     if (!c) return;
-    impl_->ForgetOverlaps(c->id);
     impl_->Detach(*c);
     impl_->RemoveOwnObject(*c);
     collider.binding_ = nullptr;

@@ -53,6 +53,8 @@ public:
 
     size_t colliderCount() const;
     size_t bodyCount() const;
+    /// Wall-clock cost of the last Step, in seconds (for the frame-cost figures).
+    double lastStepSeconds() const { return lastStepSeconds_; }
 
     // Called by the components as they enter and leave the world.
     void Add(Collider& collider);
@@ -67,6 +69,7 @@ public:
 private:
     World& world_;
     std::unique_ptr<Impl> impl_;
+    double lastStepSeconds_ = 0;
 };
 
 } // namespace engine

@@ -127,6 +127,38 @@ TEST_F(PhysicsTest, TriggerOverlapFollowsShapeChangesAndEndsQuietlyWhenACollider
     EXPECT_EQ(log, (Log{"Gate enter Other", "Other enter Gate"}));
 }
 
+TEST_F(PhysicsTest, BodyFallingThroughATriggerIsSeenInTheStepItArrivesAndLeaves) {
+    // Moved by the simulation, not by game code: a solid ball and a trigger ball on falling bodies, each
+    // through a trigger pit (the second pair is trigger against trigger), from high enough that one step
+    // moves it further than the slack the broad phase leaves around a moving box.
+    for (const bool ballIsTrigger : {false, true}) {
+        SCOPED_TRACE(ballIsTrigger ? "trigger ball" : "solid ball");
+        world.reset();
+        world = std::make_unique<World>();
+        log.clear();
+        auto* pit = Make<BoxCollider>("Pit", {0, 0, 0});
+        pit->SetIsTrigger(true);
+        pit->SetSize({4, 1, 4});
+        auto* ball = Make<SphereCollider>("Ball", {0, 12, 0});
+        ball->SetIsTrigger(ballIsTrigger);
+        ball->gameObject()->AddComponent<Rigidbody>();
+        const Log entered{"Pit enter Ball", "Ball enter Pit"};
+        const Log left{"Pit enter Ball", "Ball enter Pit", "Pit exit Ball", "Ball exit Pit"};
+        // The ball's surface meets the pit's top at y = 1 and leaves its bottom at y = -1.
+        for (int i = 0; i < 100; ++i) {
+            Steps(1);
+            const float y = ball->transform()->position().y;
+            if (y > 1.0f)
+                ASSERT_EQ(log, Log{}) << "y " << y;
+            else if (y > -1.0f)
+                ASSERT_EQ(log, entered) << "y " << y;
+            else
+                ASSERT_EQ(log, left) << "y " << y;
+        }
+        EXPECT_LT(ball->transform()->position().y, -1.0f);
+    }
+}
+
 TEST_F(PhysicsTest, FailingTriggerHandlerDoesNotStopTheOthers) {
     auto* gate = Make<BoxCollider>("Gate", {0, 0, 0});
     gate->SetIsTrigger(true);

@@ -12,6 +12,7 @@
 #include <DetourNavMeshQuery.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +52,16 @@ constexpr float kProgress = 0.2f;
 constexpr float kQueueAfter = 1.0f;
 // How far short of its goal an agent stops keeping its distance from the others.
 constexpr float kApproach = 3.0f;
+// The crowd looks for neighbours in a square of its grid cells but takes only the first 32 agents it finds
+// there, in grid order rather than nearest first; in a dense crowd a wide square fills up with far agents,
+// the ones touching go unseen, and nothing keeps them apart (nor lets a walker see those standing ahead). So
+// each agent's square shrinks with the crowd around it (counted in cells of kDensityCell) to hold about
+// kQueryFill agents, from kFarQuery radii out in the open down to just past those touching it.
+constexpr float kFarQuery = 12.0f;
+constexpr float kQueryFill = 20.0f;
+constexpr float kDensityCell = 2.0f;
+// The crowd thins and packs slowly: the ranges are fitted again every this many updates.
+constexpr int kFitEvery = 4;
 constexpr int kMaxPathPolys = 256;
 constexpr int kQueryNodes = 2048;
 
@@ -231,7 +242,7 @@ void NavMesh::PushParams(NavMeshAgent& agent) {
     params.height = settings_.agentHeight;
     params.maxAcceleration = agent.acceleration_;
     params.maxSpeed = agent.brakeSpeed_ >= 0 ? std::min(agent.brakeSpeed_, agent.speed_) : agent.speed_;
-    params.collisionQueryRange = params.radius * 12.0f;
+    params.collisionQueryRange = agent.queryRange_ > 0 ? agent.queryRange_ : params.radius * kFarQuery;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
     // A standing agent neither dodges nor keeps its distance: the walkers steer round it, and it only moves
@@ -524,6 +535,54 @@ const NavMeshAgent* NavMesh::HolderAhead(const NavMeshAgent& agent, float gap) c
     return nullptr;
 }
 
+void NavMesh::FitQueryRanges() {
+    // So few that no query can fill up: everyone looks as far as in the open.
+    constexpr size_t kQueryCap = 32;
+    if (agents_.size() <= kQueryCap) {
+        for (NavMeshAgent* agent : agents_)
+            if (agent->queryRange_ != 0) {
+                agent->queryRange_ = 0;
+                agent->paramsDirty_ = true;
+            }
+        return;
+    }
+    auto cell = [](glm::vec3 p) {
+        return glm::ivec2(static_cast<int>(std::floor(p.x / kDensityCell)),
+                          static_cast<int>(std::floor(p.z / kDensityCell)));
+    };
+    auto key = [](glm::ivec2 c) {
+        return (static_cast<int64_t>(c.x) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(c.y));
+    };
+    densityCells_.clear();
+    for (const NavMeshAgent* agent : agents_)
+        if (agent->crowdIndex_ >= 0)
+            ++densityCells_[key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos)))].count;
+    // The agents in each occupied cell and the eight round it.
+    for (auto& [k, cellCount] : densityCells_) {
+        const glm::ivec2 c(static_cast<int>(k >> 32), static_cast<int>(static_cast<uint32_t>(k)));
+        cellCount.around = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dz = -1; dz <= 1; ++dz) {
+                const auto found = densityCells_.find(key(c + glm::ivec2(dx, dz)));
+                if (found != densityCells_.end()) cellCount.around += found->second.count;
+            }
+    }
+    const float gridCell = 3.0f * std::max(settings_.agentRadius, 0.01f); // the crowd's own cell size
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) continue;
+        const int around =
+            densityCells_.find(key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos))))->second.around;
+        const float radius = std::max(agent->radius_, 0.01f);
+        const float density = static_cast<float>(around) / (9.0f * kDensityCell * kDensityCell);
+        const float fit = 0.5f * (std::sqrt(kQueryFill / density) - gridCell);
+        const float range = std::clamp(fit, 2.0f * radius + 0.25f, radius * kFarQuery);
+        if (std::abs(range - agent->queryRange_) > 0.1f * range) {
+            agent->queryRange_ = range;
+            agent->paramsDirty_ = true;
+        }
+    }
+}
+
 void NavMesh::Update() {
     const Clock::time_point begin = Clock::now();
     lastCrowdSeconds_ = 0;
@@ -537,6 +596,10 @@ void NavMesh::Update() {
         return;
     }
     const float dt = static_cast<float>(world_.deltaTime());
+    if (--fitCountdown_ <= 0) {
+        fitCountdown_ = kFitEvery;
+        FitQueryRanges();
+    }
 
     for (size_t i = 0; i < agents_.size(); ++i) {
         NavMeshAgent& agent = *agents_[i];

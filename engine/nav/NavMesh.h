@@ -10,6 +10,7 @@
 // time (nothing moves at a time scale of 0) and each agent's object is moved to its crowd position; the
 // mesh surface lies a little above the floor boxes and agents stand on it.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -81,6 +82,8 @@ private:
     void PushParams(NavMeshAgent& agent);
     void SteerBeforeStep(NavMeshAgent& agent);
     void ReadAfterStep(NavMeshAgent& agent, float dt, bool moved);
+    /// Sizes each agent's neighbour search to the crowd around it.
+    void FitQueryRanges();
 
     // Called by agents.
     void AddAgent(NavMeshAgent& agent);
@@ -102,6 +105,12 @@ private:
 
     std::vector<NavMeshAgent*> agents_; // enabled agents; each leaves in its OnDisable
     std::vector<NavMeshAgent*> byCrowdIndex_;
+    struct CellCount {
+        int count = 0;  // agents in the cell
+        int around = 0; // and in the eight next to it
+    };
+    std::unordered_map<int64_t, CellCount> densityCells_; // kept to reuse its memory
+    int fitCountdown_ = 0;                                // updates until the ranges are fitted again
     double lastUpdateSeconds_ = 0;
     double lastCrowdSeconds_ = 0;
 };

@@ -87,6 +87,7 @@ private:
     glm::vec3 velocity_{0.0f};
     float remaining_ = 0;
     float brakeSpeed_ = -1;      // speed cap sent to the crowd, -1 before the first
+    float queryRange_ = 0;       // how far it looks for neighbours, fitted to the crowd; 0 before the first
     uint32_t triedVersion_ = 0;  // mesh version of the last failed placement
     glm::vec3 triedAt_{0.0f};    // and where it was tried
     bool requestNeeded_ = false; // a path request is due at the next step

@@ -91,6 +91,31 @@ TEST_F(NavTest, HundredAgentsFromTheEdgeReachTheTowerAndStop) {
     }
 }
 
+TEST_F(NavTest, CrowdAtTheTowerStaysApart) {
+    // Far more agents than stand in range: the crowd packs tight round the tower and behind those in range.
+    GameObject* field = GameObject::Create("Field");
+    field->transform()->SetPosition({0, -0.5f, 0});
+    field->AddComponent<NavMeshSource>()->SetBox({0, 0, 0}, {80, 1, 80});
+    Obstacle("Tower", {0, 2, 0}, {3, 4, 3});
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 300; ++i) {
+        const float a = static_cast<float>(i / 2) * 6.2831853f / 150.0f;
+        const float r = i % 2 ? 32.0f : 36.0f;
+        agents.push_back(Agent({r * std::cos(a), 0.0f, r * std::sin(a)}, 3.0f));
+    }
+    world->Frame(kFrame);
+    for (NavMeshAgent* agent : agents) ASSERT_TRUE(agent->SetDestination({0, 0, 0}));
+    Seconds(30);
+
+    int overlapping = 0;
+    for (size_t i = 0; i < agents.size(); ++i)
+        for (size_t j = i + 1; j < agents.size(); ++j) {
+            const float d = Flat(agents[i]->transform()->position(), agents[j]->transform()->position());
+            overlapping += d < 0.8f * (agents[i]->radius() + agents[j]->radius());
+        }
+    EXPECT_EQ(overlapping, 0);
+}
+
 TEST_F(NavTest, AgentsBeyondRoomInRangeQueueBehindTheFirst) {
     Obstacle("Tower", {0, 2, 0}, {2, 4, 2});
     std::vector<NavMeshAgent*> agents;

@@ -17,6 +17,11 @@
 namespace engine {
 
 SdlBackend::~SdlBackend() {
+    // The world usually goes first, taking its listeners with it; when it is still there, leave it no
+    // listener that points at this backend.
+    if (followed_ && World::CurrentOrNull() == followed_)
+        if (auto* screen = followed_->FindService<ScreenState>())
+            screen->RemoveChangeListener(screenListener_);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -76,7 +81,8 @@ glm::ivec2 SdlBackend::drawableSize() const {
 
 void SdlBackend::FollowScreenSize(World& world) {
     ScreenState& screen = world.Service<ScreenState>();
-    screen.AddChangeListener([this, &screen] {
+    followed_ = &world;
+    screenListener_ = screen.AddChangeListener([this, &screen] {
         if (resizing_) return;
         const glm::ivec2 d = drawableSize();
         if (d.x == screen.width() && d.y == screen.height()) return;

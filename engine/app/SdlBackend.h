@@ -68,8 +68,10 @@ private:
     bool background_ = false;
     bool pauseOnBackground_ = true;
     bool mouseHeld_ = false;
-    long long finger_ = -1; // the finger acting as the primary pointer, -1 when none
-    bool resizing_ = false; // a size change that came from the window itself
+    long long finger_ = -1;     // the finger acting as the primary pointer, -1 when none
+    bool resizing_ = false;     // a size change that came from the window itself
+    World* followed_ = nullptr; // the world whose screen size the window follows
+    size_t screenListener_ = 0;
 };
 
 } // namespace engine

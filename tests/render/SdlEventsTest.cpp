@@ -133,6 +133,10 @@ TEST_F(SdlEventsTest, AResolutionTheGameSetsResizesTheWindow) {
     EXPECT_EQ(backend_->drawableSize(), glm::ivec2(75, 150));
     EXPECT_EQ(engine::Screen::width(), 75);
     EXPECT_EQ(engine::Screen::height(), 150);
+    // The window may close before the world does: the screen must not call into it afterwards.
+    backend_.reset();
+    engine::Screen::SetResolution(80, 160, false);
+    EXPECT_EQ(engine::Screen::width(), 80);
 }
 
 } // namespace

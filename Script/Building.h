@@ -1,0 +1,128 @@
+#pragma once
+// One storey of the tower: its health, level models, the six gun models on its gun mount, its data panel
+// (building level, health, upgrade price) and its gun panel (the gun cards on offer, or the mounted gun's
+// level, step bar, damage and next price). The spawn fills `buildData` and shows both panels before the
+// first frame; the first frame sets up health and the mounted gun.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Script/BuildingType.h"
+#include "Script/BuildingUIData.h"
+#include "Script/GameData.h"
+#include "Script/GunCardData.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/FeedbackPlayer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+class HealthController;
+
+// Fields keep their declaration order; those no code assigns are editor data of the template.
+class Building : public engine::Component {
+public:
+    Building();
+    /// A copy gets its own state record (the template's values, references remapped by Instantiate).
+    Building(const Building& other);
+
+    float health = 0;
+    float thresholdDistanceToDetectEnemy = 0;
+    float timeSinceLastAttack = 0;
+    BuildingType buildingType = BuildingType::None;
+    int mainDamage = 0;
+    int beforeBoostDamage = 0;
+    float beforeBoostFireRate = 0;
+    std::string uId;
+    engine::Ref<engine::GameObject> targetEnemy;
+    std::vector<engine::Ref<engine::GameObject>> buildingLevels;
+    std::shared_ptr<BuildingUIData> buildData;
+    bool isBuildingIsMoveable = false;
+    engine::Ref<HealthController> healthController;
+    engine::Ref<engine::GameObject> healthBar;
+    float timeSinceLastDamage = 0;
+    engine::Ref<engine::Button> removeBuildBtn;
+    std::shared_ptr<GameData> gameData;
+    engine::Ref<engine::GameObject> handParent;
+    engine::Ref<engine::Transform> gunParentTransform;
+    engine::Ref<engine::Transform> centerTransform;
+    engine::Ref<engine::GameObject> bulletPrefab;
+    engine::Ref<engine::Transform> bulletSpawnPosition;
+    engine::Ref<engine::GameObject> bulletGunObject;
+    std::vector<engine::Ref<engine::GameObject>> bulletPool;
+    float fireRate = 0;
+    int bulletPoolSize = 0;
+    engine::Ref<engine::LineRenderer> teslaLineRenderer;
+    int numberOfSegments = 6;
+    engine::Ref<engine::GameObject> teslaTowerObject;
+    engine::Ref<engine::Transform> teslaStartSpawnPosition;
+    engine::Ref<engine::ParticleSystem> fireEffect;
+    engine::Ref<engine::GameObject> flameThrowerGun;
+    engine::Ref<engine::GameObject> fireCollidePrefab;
+    engine::Ref<engine::Transform> fireStartSpawnPosition;
+    engine::Ref<engine::LineRenderer> laserShooterLineRenderer;
+    engine::Coroutine laserCoroutine;
+    engine::Ref<engine::GameObject> laserGunObject;
+    engine::Ref<engine::Transform> laserStartPoint;
+    engine::Ref<engine::FeedbackPlayer> laserEndPointParticle;
+    engine::Ref<engine::GameObject> grenadeGunObject;
+    engine::Ref<engine::GameObject> grenadePrefab;
+    engine::Ref<engine::Transform> grenadeSpawnPoint;
+    engine::Ref<engine::GameObject> chakriContainer;
+    engine::Ref<engine::GameObject> chakriObject;
+    std::vector<GunCardData> gunCardList;
+    engine::Ref<engine::GameObject> gunCardParent;
+    engine::Ref<engine::GameObject> selectGunBtn;
+    engine::Ref<engine::GameObject> gunUpgradeCard;
+    engine::Ref<engine::Image> gunUpgradeIcon;
+    /// Sprite names, by BuildingType value.
+    std::vector<std::string> gunIconList;
+    engine::Ref<engine::Slider> upgradeSlider;
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::Text> damageText;
+    engine::Ref<engine::Text> upgradeCostText;
+    std::vector<engine::Ref<engine::GameObject>> lines;
+    engine::Ref<engine::GameObject> bulletHandIcon;
+    engine::Ref<engine::GameObject> chakriHandIcon;
+    engine::Ref<engine::GameObject> selectBtnHandIcon;
+    engine::Ref<engine::GameObject> upgradeGunHandIcon;
+    engine::Ref<engine::GameObject> upgradeHealthHandIcon;
+    engine::Ref<engine::GameObject> buildingRocketParticle;
+    engine::Ref<engine::GameObject> buildingSmokeParticle;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    /// Shows the cards of the listed gun types with their unlock prices; cards not listed stay as they are.
+    void TurnOnGunCardScreen(const std::vector<int>& numbers);
+    void DisplayBuildingData();
+    void DisplayGunData(bool isMax, bool isDisplayFromStart);
+    void SetPlayerHealth();
+
+    // Hub handlers (subscribed while enabled, in this order).
+    void OnTakeDamage(const std::string& id);
+    void onBulidingDestroy(const std::string& id);
+    void CheckBuildSwapCondition(float y, float actualPos, engine::GameObject* obj);
+    void OnPlayGame();
+    void OnBoosterModeActive();
+    void OnBoosterModeInactive();
+    void OnSellBuildingAction(int buildIndex);
+    void OnRemoveBuildBtnAction(bool isActive);
+    void OnUpgradeGunUsingCard(BuildingType type, int level);
+
+    /// "0.##" with a point, then "M" from a million, "k" from a thousand; plain below.
+    static std::string GetCoinTextValue(int value);
+
+    void VisitRefs(engine::RefVisitor& visitor) override;
+
+private:
+    void SetSliderLines(int n);
+};

@@ -1,0 +1,3 @@
+#include "Script/EnemyManager.h"
+
+void EnemyManager::ScaleAndDestroyEnemies() {}

@@ -1,0 +1,17 @@
+#pragma once
+// A gun card: the coins its gun costs, and the buy button that follows the coin balance.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+
+class GunCard : public engine::Component {
+public:
+    /// Coins the gun costs; written from the gun table when the card is shown.
+    int unlockCost = 0;
+
+private:
+    engine::Ref<engine::Button> unlockBtn;
+
+public:
+    void VisitRefs(engine::RefVisitor& visitor) override { visitor.optional("unlockBtn", unlockBtn); }
+};

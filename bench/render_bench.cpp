@@ -1,6 +1,11 @@
-// A drawn frame under software rendering (Mesa's llvmpipe, offscreen, 540 × 960): 50 boxes, 20 capsules,
-// a few lines and particle bursts, and a screen-space canvas of images and texts, read back with glFinish
-// so the figure is the whole frame. Prints nothing useful without a GL context (the run is skipped).
+// Drawn frames under software rendering (Mesa's llvmpipe, offscreen, a 540 × 960 window), each waited for
+// with glFinish so the figure is the whole frame:
+// - a synthetic scene: 50 boxes, 20 capsules, a few lines and particle bursts, and a screen-space canvas of
+//   images and texts;
+// - the "test" scene once its 24 walkers are out: the whole frame (walking, physics and drawing) and the
+//   drawing alone, at the window's size and at a resolution lowered by a tenth (drawn offscreen, then scaled
+//   up to the window).
+// Prints nothing useful without a GL context (the run is skipped).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "content/TestScene.h"
 #include "engine/app/SdlBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -112,6 +118,62 @@ void BM_RenderedFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+double Median(std::vector<double>& times) {
+    if (times.empty()) return 0;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+/// range(0): the screen's size in percent of the window's.
+void BM_TestSceneFrame(benchmark::State& state) {
+    Debug::SetEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::unique_ptr<SdlBackend> backend;
+    {
+        World world;
+        world.Seed(1);
+        SdlBackend::Options options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        options.vsync = false;
+        std::string error;
+        backend = SdlBackend::Open(options, error);
+        if (!backend) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const glm::ivec2 window = backend->drawableSize();
+        const glm::ivec2 screen = window * static_cast<int>(state.range(0)) / 100;
+        world.Service<ScreenState>().SetResolution(screen.x, screen.y, false);
+        world.RegisterScene(content::kTestScene, 0, content::BuildTestScene);
+        world.LoadSceneNow(content::kTestScene);
+        world.StepFrames(13 * 60); // undrawn: every walker spawned and on its way
+        RenderSystem& render = world.Service<RenderSystem>();
+        render.SetContextReady(true);
+        world.StepFrames(3); // shaders, meshes and the offscreen frame are made on the first frames
+        glFinish();
+        std::vector<double> frames, drawing;
+        using Clock = std::chrono::steady_clock;
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            world.Frame(1.0 / 60.0);
+            glFinish();
+            const auto framed = Clock::now();
+            render.Present(screen, window);
+            glFinish();
+            const auto drawn = Clock::now();
+            frames.push_back(std::chrono::duration<double, std::milli>(framed - start).count());
+            drawing.push_back(std::chrono::duration<double, std::milli>(drawn - framed).count());
+        }
+        state.counters["median_ms"] = Median(frames);
+        state.counters["render_ms"] = Median(drawing);
+        state.counters["draw_calls"] = render.drawCalls();
+        render.ReleaseGl();
+    }
+}
+BENCHMARK(BM_TestSceneFrame)->Arg(100)->Arg(90)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

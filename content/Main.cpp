@@ -3,6 +3,13 @@
 #include <string>
 #include <vector>
 
+// On Android SDL's Java side starts the game through SDL_main, which this header turns main into. Elsewhere
+// main stays the program's own entry point, with no SDL2main library to link.
+#ifndef __ANDROID__
+#define SDL_MAIN_HANDLED
+#endif
+#include <SDL_main.h>
+
 #include "content/Content.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/MainLoop.h"

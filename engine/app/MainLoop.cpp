@@ -58,7 +58,7 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
     if (options.dataDir)
         DataFolder::SetPath(*options.dataDir);
     else
-        DataFolder::SetPath(DataFolder::DesktopDefault(setup.organisation, setup.game));
+        DataFolder::SetPath(DataFolder::PlatformDefault(setup.organisation, setup.game));
     PlayerPrefs::Open(DataFolder::Path());
     Application::SetDevelopmentBuild(options.dev);
     Application::ClearQuitRequest();
@@ -117,18 +117,17 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
             }
             const glm::ivec2 drawable = backend->drawableSize();
             screen.SetResolution(drawable.x, drawable.y, screen.fullScreen());
-            backend->FollowScreenSize(world);
             RenderSystem& render = world.Service<RenderSystem>();
             render.SetContextReady(true);
             if (options.screenshot)
                 shot = ScreenshotRequest{*options.screenshot, options.screenshotAt.value_or(0)};
             // After the render system's own hook: the frame is drawn, read it back, then show it.
-            world.AddPhaseHook(Phase::Render, [&world, &backend, &shot] {
+            world.AddPhaseHook(Phase::Render, [&world, &backend, &shot, frame = &render] {
                 if (shot.Due(world)) {
-                    const glm::ivec2 size = backend->drawableSize();
+                    // The frame at the game's resolution, whatever the window shows it at.
+                    const glm::ivec2 size = frame->frameSize();
                     shot.taken = true;
-                    shot.failed = !Screenshot::WritePng(shot.path, size.x, size.y,
-                                                        Screenshot::ReadPixels(size.x, size.y));
+                    shot.failed = !Screenshot::WritePng(shot.path, size.x, size.y, frame->ReadFrame());
                     Application::Quit();
                 }
                 backend->SwapBuffers();

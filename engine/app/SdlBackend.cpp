@@ -13,15 +13,27 @@
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Letterbox.h"
 
 namespace engine {
 
+namespace {
+
+// SDL calls this as each event comes in, before anyone polls it: a phone may stop the process in the
+// background before the game reads its queue again. It saves only on the game's own thread; elsewhere (a
+// phone ends the app from its Java thread) the store is not ours to touch, and the quit that SDL sends
+// along saves it in the main loop.
+int SDLCALL SaveOnAppEvent(void* gameThread, SDL_Event* event) {
+    if (event->type != SDL_APP_WILLENTERBACKGROUND && event->type != SDL_APP_TERMINATING) return 0;
+    if (SDL_ThreadID() == *static_cast<const unsigned long*>(gameThread)) PlayerPrefs::Save();
+    return 0;
+}
+
+} // namespace
+
 SdlBackend::~SdlBackend() {
-    // The world usually goes first, taking its listeners with it; when it is still there, leave it no
-    // listener that points at this backend.
-    if (followed_ && World::CurrentOrNull() == followed_)
-        if (auto* screen = followed_->FindService<ScreenState>())
-            screen->RemoveChangeListener(screenListener_);
+    SDL_DelEventWatch(SaveOnAppEvent, &gameThread_);
+    if (textInput_) SDL_StopTextInput();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -37,6 +49,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    backend->gameThread_ = SDL_ThreadID();
+    SDL_AddEventWatch(SaveOnAppEvent, &backend->gameThread_);
 #ifdef __ANDROID__
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -79,26 +93,10 @@ glm::ivec2 SdlBackend::drawableSize() const {
     return {w, h};
 }
 
-void SdlBackend::FollowScreenSize(World& world) {
-    ScreenState& screen = world.Service<ScreenState>();
-    followed_ = &world;
-    screenListener_ = screen.AddChangeListener([this, &screen] {
-        if (resizing_) return;
-        const glm::ivec2 d = drawableSize();
-        if (d.x == screen.width() && d.y == screen.height()) return;
-        // The drawable may be larger than the window on high-density displays: ask in window units.
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        const double sx = d.x > 0 ? static_cast<double>(ww) / d.x : 1.0;
-        const double sy = d.y > 0 ? static_cast<double>(wh) / d.y : 1.0;
-        SDL_SetWindowSize(window_, std::max(1, static_cast<int>(screen.width() * sx)),
-                          std::max(1, static_cast<int>(screen.height() * sy)));
-    });
-}
-
 void SdlBackend::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
 void SdlBackend::PumpEvents(World& world) {
+    ApplyTextInput(world);
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(world, event);
 }
@@ -109,13 +107,31 @@ void SdlBackend::WaitEvents(World& world, int milliseconds) {
     PumpEvents(world);
 }
 
-glm::vec2 SdlBackend::WindowToPixels(float x, float y) const {
+void SdlBackend::ApplyTextInput(World& world) {
+    // Only changes go to SDL: until the game first asks, SDL's own start state stands (on at the desktop,
+    // off on a phone), and text already waiting in the queue is not thrown away.
+    const bool wanted = world.Service<InputState>().textInputWanted();
+    if (wanted == textInput_) return;
+    textInput_ = wanted;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+glm::vec2 SdlBackend::WindowToScreen(World& world, float x, float y) const {
+    // The drawable may be larger than the window on high-density displays.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     const glm::ivec2 d = drawableSize();
     const float sx = ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f;
-    return {x * sx, static_cast<float>(d.y) - y * sy};
+    return DrawableToScreen(world, {x * sx, static_cast<float>(d.y) - y * sy});
+}
+
+glm::vec2 SdlBackend::DrawableToScreen(World& world, glm::vec2 drawable) const {
+    const ScreenState& screen = world.Service<ScreenState>();
+    return Letterbox::Fit({screen.width(), screen.height()}, drawableSize()).SurfaceToFrame(drawable);
 }
 
 void SdlBackend::EnterBackground(World& world, bool background) {
@@ -150,9 +166,7 @@ void SdlBackend::Handle(World& world, const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             const glm::ivec2 d = drawableSize();
             ScreenState& screen = world.Service<ScreenState>();
-            resizing_ = true;
             screen.SetResolution(d.x, d.y, screen.fullScreen());
-            resizing_ = false;
             break;
         }
         case SDL_WINDOWEVENT_CLOSE:
@@ -173,19 +187,19 @@ void SdlBackend::Handle(World& world, const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
         mouseHeld_ = true;
-        input.QueuePointer(PointerAction::Down, WindowToPixels(static_cast<float>(event.button.x),
+        input.QueuePointer(PointerAction::Down, WindowToScreen(world, static_cast<float>(event.button.x),
                                                                static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseHeld_)
             break;
         mouseHeld_ = false;
-        input.QueuePointer(PointerAction::Up, WindowToPixels(static_cast<float>(event.button.x),
+        input.QueuePointer(PointerAction::Up, WindowToScreen(world, static_cast<float>(event.button.x),
                                                              static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-        input.QueuePointer(PointerAction::Move, WindowToPixels(static_cast<float>(event.motion.x),
+        input.QueuePointer(PointerAction::Move, WindowToScreen(world, static_cast<float>(event.motion.x),
                                                                static_cast<float>(event.motion.y)));
         break;
     case SDL_FINGERDOWN:
@@ -196,8 +210,8 @@ void SdlBackend::Handle(World& world, const SDL_Event& event) {
 #else
         const auto id = static_cast<long long>(event.tfinger.fingerId);
         const glm::ivec2 d = drawableSize();
-        const glm::vec2 p(event.tfinger.x * static_cast<float>(d.x),
-                          static_cast<float>(d.y) * (1.0f - event.tfinger.y));
+        const glm::vec2 p = DrawableToScreen(world, {event.tfinger.x * static_cast<float>(d.x),
+                                                     static_cast<float>(d.y) * (1.0f - event.tfinger.y)});
         if (event.type == SDL_FINGERDOWN && finger_ < 0) {
             finger_ = id;
             input.QueuePointer(PointerAction::Down, p);

@@ -1,9 +1,13 @@
 #pragma once
 // The SDL2 window backend: one resizable window with an OpenGL 3.3 core context (GLES 3.0 on Android) and
 // vsync, and the translation of SDL events into the engine: mouse and first finger → the primary pointer
-// (drawable pixels, origin bottom-left), keys and text → input, resizes → the screen size, close → quit,
+// (screen pixels, origin bottom-left), keys and text → input, resizes → the screen size, close → quit,
 // going to the background (or losing focus on the desktop) → settings saved, pause notified, sound muted.
-// Limits: one window, one pointer. A resolution the game asks for resizes the desktop window to it.
+// The settings are also saved the moment SDL is told the app goes to the background or ends, before the
+// queue is read. The game's wish for text input (a focused input field) starts and stops SDL's.
+// The window keeps its size when the game sets a lower resolution: the render system scales the frame up to
+// the drawable, and pointer positions are mapped back through the same letterbox. Limits: one window, one
+// pointer.
 #include <memory>
 #include <string>
 
@@ -49,18 +53,19 @@ public:
     /// Where events about going to the background are ignored (hidden windows never pause).
     void SetPauseOnBackground(bool pause) { pauseOnBackground_ = pause; }
 
-    /// From now on a screen size the game sets (Screen::SetResolution) resizes the window to match, as on the
-    /// desktop the window is the screen.
-    void FollowScreenSize(World& world);
-
     /// SDL keycode to the engine's key; KeyCode::None when the game has no use for it.
     static KeyCode KeyFromSdl(int sdlKeycode);
 
 private:
     SdlBackend() = default;
     void Handle(World& world, const SDL_Event& event);
+    /// Starts or stops SDL's text input (a phone's keyboard) when the game's wish for it changed.
+    void ApplyTextInput(World& world);
     void EnterBackground(World& world, bool background);
-    glm::vec2 WindowToPixels(float x, float y) const;
+    /// Window coordinates (origin top left) to screen pixels.
+    glm::vec2 WindowToScreen(World& world, float x, float y) const;
+    /// Drawable pixels (origin bottom left) to screen pixels, as the render system shows the frame.
+    glm::vec2 DrawableToScreen(World& world, glm::vec2 drawable) const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -68,10 +73,9 @@ private:
     bool background_ = false;
     bool pauseOnBackground_ = true;
     bool mouseHeld_ = false;
-    long long finger_ = -1;     // the finger acting as the primary pointer, -1 when none
-    bool resizing_ = false;     // a size change that came from the window itself
-    World* followed_ = nullptr; // the world whose screen size the window follows
-    size_t screenListener_ = 0;
+    long long finger_ = -1;        // the finger acting as the primary pointer, -1 when none
+    unsigned long gameThread_ = 0; // the thread that opened the window: the one that may touch the game
+    bool textInput_ = false;       // SDL's text input as this backend last set it
 };
 
 } // namespace engine

@@ -111,15 +111,26 @@ void World::Advance(double seconds, double frameSeconds) {
     while (unscaledTime_ + kTimeEpsilon < end) Frame(frameSeconds);
 }
 
-void World::AddPhaseHook(Phase phase, std::function<void()> hook) {
-    hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+void World::AddPhaseHook(Phase phase, std::function<void()> hook, int order) {
+    const int p = static_cast<int>(phase);
+    auto& hooks = hooks_[p];
+    const auto at =
+        std::upper_bound(hooks.begin(), hooks.end(), order, [](int o, const Hook& h) { return o < h.order; });
+    const size_t index = static_cast<size_t>(at - hooks.begin());
+    hooks.insert(at, Hook{order, std::move(hook)});
+    // Inserted at or before the running hook: it moved one on, and must not run twice in this pass.
+    if (p == runningPhase_ && index <= runningHook_) ++runningHook_;
 }
 
 void World::RunHooks(Phase phase) {
-    auto& hooks = hooks_[static_cast<int>(phase)];
-    for (size_t i = 0; i < hooks.size(); ++i) {
+    const int p = static_cast<int>(phase);
+    auto& hooks = hooks_[p];
+    const int outerPhase = runningPhase_;
+    const size_t outerHook = runningHook_;
+    runningPhase_ = p;
+    for (runningHook_ = 0; runningHook_ < hooks.size(); ++runningHook_) {
         // A hook may add hooks, which can move the list under the one running.
-        const std::function<void()> hook = hooks[i];
+        const std::function<void()> hook = hooks[runningHook_].run;
         try {
             hook();
         } catch (const std::exception& e) {
@@ -128,6 +139,8 @@ void World::RunHooks(Phase phase) {
             Debug::LogError("engine phase hook failed: unknown exception");
         }
     }
+    runningPhase_ = outerPhase;
+    runningHook_ = outerHook;
 }
 
 void World::SetFixedDeltaTime(double seconds) {

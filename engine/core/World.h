@@ -62,7 +62,12 @@ public:
     void StepFrames(int count, double unscaledSeconds = 1.0 / 60.0);
     /// Runs frames of `frameSeconds` until `seconds` more of unscaled time have passed.
     void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
-    void AddPhaseHook(Phase phase, std::function<void()> hook);
+    /// Hooks of one phase run by `order`, lowest first, and in the order they were added among equals. A
+    /// hook added while its phase runs waits for the next pass when it sorts before the running one.
+    void AddPhaseHook(Phase phase, std::function<void()> hook, int order = 0);
+    /// The tween system's order in Phase::Tweens: before every other hook there, so what steers from poses
+    /// (camera brains, agents) sees this frame's tweens whichever service was made first.
+    static constexpr int kTweenHookOrder = -100;
 
     // --- Time ---------------------------------------------------------------------------------------
     double time() const { return time_; }
@@ -249,7 +254,13 @@ private:
     std::vector<RefBase> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
 
-    std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
+    struct Hook {
+        int order;
+        std::function<void()> run;
+    };
+    std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
+    int runningPhase_ = -1;  // the phase whose hooks are running, -1 when none
+    size_t runningHook_ = 0; // the index of the hook running in it
     std::unordered_map<std::type_index, WorldService*> services_;
     std::vector<std::unique_ptr<WorldService>> serviceOrder_; // destroyed newest first
 

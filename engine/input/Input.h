@@ -4,8 +4,10 @@
 // Queue* calls; they take effect at the input phase of the next frame, so "went down this frame" means the
 // same thing whoever produced the event.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -106,6 +108,11 @@ public:
     glm::vec2 downPosition() const { return downPosition_; }
     glm::vec2 upPosition() const { return upPosition_; }
 
+    /// Asks the platform for text input (a phone shows its keyboard) for as long as `wanted` answers true;
+    /// a new request replaces the last. The window backend asks once a frame and starts or stops it.
+    void RequestTextInput(std::function<bool()> wanted) { textInputWanted_ = std::move(wanted); }
+    bool textInputWanted() const { return textInputWanted_ && textInputWanted_(); }
+
 private:
     struct KeyState {
         bool held = false, down = false, up = false;
@@ -129,6 +136,7 @@ private:
     bool held_ = false, wentDown_ = false, wentUp_ = false;
     KeyState keys_[static_cast<int>(KeyCode::Count)];
     std::string text_;
+    std::function<bool()> textInputWanted_;
 };
 
 /// The game's view of the current world's input.

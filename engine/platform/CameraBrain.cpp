@@ -13,7 +13,8 @@ namespace engine {
 
 namespace {
 
-// Runs the live brains once a frame just before LateUpdate.
+// Runs the live brains once a frame just before LateUpdate, after the tweens (their hook sorts first in the
+// phase), so a tweened virtual camera steers in the frame it moved.
 class CameraBrainRunner : public WorldService {
 public:
     explicit CameraBrainRunner(World& world) {

@@ -11,6 +11,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#ifdef __ANDROID__
+#include <SDL.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -45,7 +49,7 @@ fs::path HomeFolder() {
 const fs::path& DataFolder::Path() {
     FolderState& state = State();
     if (!state.chosen) {
-        state.path = DesktopDefault("tower", "tower");
+        state.path = PlatformDefault("tower", "tower");
         state.chosen = true;
     }
     if (!state.created) {
@@ -62,6 +66,21 @@ void DataFolder::SetPath(fs::path path) {
     state.path = std::move(path);
     state.chosen = true;
     state.created = false;
+}
+
+fs::path DataFolder::PlatformDefault(std::string_view org, std::string_view game) {
+#ifdef __ANDROID__
+    // A phone has no home folder to write to; SDL knows the app's own storage.
+    const std::string o(org), g(game);
+    if (char* pref = SDL_GetPrefPath(o.c_str(), g.c_str())) {
+        fs::path path(pref);
+        SDL_free(pref);
+        return path;
+    }
+    Debug::LogError(std::string("No app storage folder from SDL (") + SDL_GetError() +
+                    "); using the desktop default");
+#endif
+    return DesktopDefault(org, game);
 }
 
 fs::path DataFolder::DesktopDefault(std::string_view org, std::string_view game) {

@@ -3,7 +3,9 @@
 // +X to the right and +Y up; screen points are pixels with the origin at the bottom left and z the distance
 // in front of the camera along its view axis. The projection is built from the camera's own settings
 // unless a matrix was set by hand (camera blends do that), which then stays until ResetProjectionMatrix or
-// SetOrthographic.
+// SetOrthographic. Each camera draws the renderers whose layer is in its culling mask, so a second camera
+// (a copy that follows the main one, say) can show a few layers without drawing the world again.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -37,6 +39,20 @@ public:
     /// Drawing order: cameras with a lower depth draw first.
     float depth() const { return depth_; }
     void SetDepth(float depth) { depth_ = depth; }
+
+    static constexpr int kLayerCount = 32;
+    static constexpr uint32_t kEverything = 0xFFFFFFFFu;
+    /// The renderer layers this camera draws: bit n for layer n. Every layer by default.
+    uint32_t cullingMask() const { return cullingMask_; }
+    void SetCullingMask(uint32_t mask) { cullingMask_ = mask; }
+    /// Whether `layer` is in the culling mask; layers outside 0..31 are in no camera's mask.
+    bool Sees(int layer) const {
+        return layer >= 0 && layer < kLayerCount && ((cullingMask_ >> layer) & 1u) != 0;
+    }
+    /// Whether the UI overlay (the canvases) may be drawn after this camera. It is drawn once a frame, right
+    /// after the last camera in depth order that allows it: by default the last camera, over everything.
+    bool drawsOverlay() const { return drawsOverlay_; }
+    void SetDrawsOverlay(bool draws) { drawsOverlay_ = draws; }
 
     /// The screen's width over its height.
     float aspect() const;
@@ -82,6 +98,8 @@ private:
     bool orthographic_ = false;
     float orthographicSize_ = 5;
     float depth_ = 0;
+    uint32_t cullingMask_ = kEverything;
+    bool drawsOverlay_ = true;
     std::optional<glm::mat4> customProjection_;
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
+
+#include <SDL.h>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -53,6 +53,7 @@ struct Font::Impl {
         float xoff = 0, yoff = 0;       // bitmap corner from the pen, bake pixels, y down
     };
 
+    std::string name; // for log lines
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
     float ascent = 0, descent = 0, lineGap = 0; // font units
@@ -64,6 +65,7 @@ struct Font::Impl {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     uint64_t version = 1;
     bool fullLogged = false;
+    bool oversizeLogged = false;
 
     int GlyphIndex(char32_t c) const {
         auto it = glyphOf.find(c);
@@ -83,6 +85,7 @@ struct Font::Impl {
 
     /// Room for a w × h bitmap on the shelves, growing the atlas downwards when it is full.
     bool Place(int w, int h, int& x, int& y) {
+        if (w > kAtlasWidth || h > kMaxAtlasHeight) return false;
         if (shelfX + w > kAtlasWidth) {
             shelfY += shelfHeight;
             shelfX = 0;
@@ -105,6 +108,21 @@ struct Font::Impl {
         if (g.baked) return g;
         g.baked = true;
         const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakeSize);
+        // A damaged font may claim a box larger than the whole atlas: refuse it before its distance field
+        // is made, which would take long and then overrun the atlas rows.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+        const long long boxW = static_cast<long long>(x1) - x0 + 2 * kPadding;
+        const long long boxH = static_cast<long long>(y1) - y0 + 2 * kPadding;
+        if (boxW > kAtlasWidth || boxH > kMaxAtlasHeight) {
+            if (!oversizeLogged) {
+                oversizeLogged = true;
+                Debug::LogWarning("Font: " + name + ": glyph " + std::to_string(index) +
+                                  " is larger than the glyph atlas (" + std::to_string(boxW) + "x" +
+                                  std::to_string(boxH) + " pixels); such glyphs are not drawn");
+            }
+            return g;
+        }
         int w = 0, h = 0, xoff = 0, yoff = 0;
         unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128,
                                                128.0f / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
@@ -134,17 +152,24 @@ std::filesystem::path Font::ConfiguredPath() {
 }
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Through SDL's files, so a path inside the phone's app package reads like one on the desktop.
+    SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
+    if (!file) {
         Debug::LogError("Font: cannot open " + path.string() + "; text is not drawn");
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[64 * 1024];
+    size_t got = 0;
+    while ((got = SDL_RWread(file, chunk, 1, sizeof chunk)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    SDL_RWclose(file);
     return FromBytes(std::move(bytes), path.string());
 }
 
 std::unique_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, const std::string& name) {
     auto impl = std::make_unique<Impl>();
+    impl->name = name;
     impl->bytes = std::move(bytes);
     std::string problem = CheckTables(impl->bytes);
     if (problem.empty() && !stbtt_InitFont(&impl->info, impl->bytes.data(), 0))

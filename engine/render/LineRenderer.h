@@ -19,6 +19,8 @@ public:
     glm::vec4 startColor{1, 1, 1, 1};
     glm::vec4 endColor{1, 1, 1, 1};
     bool useWorldSpace = true;
+    /// 0..31: drawn by the cameras whose culling mask holds this bit.
+    int layer = 0;
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
     /// Grows or shrinks the list; new points are at the origin. Negative counts read as 0.

@@ -40,6 +40,8 @@ public:
     /// The quad is open: it is drawn from both sides.
     bool twoSided() const { return twoSided_; }
     void SetTwoSided(bool twoSided) { twoSided_ = twoSided; }
+    /// The context that held the buffers is gone: drop the names without freeing them.
+    void Forget() { vao_ = vbo_ = ibo_ = 0; }
 
 private:
     Mesh() = default;

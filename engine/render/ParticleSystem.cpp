@@ -17,23 +17,35 @@ void ParticleSystem::RegisterMethods(MethodTable& t) {
 }
 
 void ParticleSystem::Awake() {
-    if (playOnAwake) Play();
+    if (!playOnAwake) return;
+    playing_ = true;
+    playTime_ = 0;
+    emitDebt_ = 0;
+    burstPending_ = true;
 }
 
 void ParticleSystem::Play() {
     playing_ = true;
     playTime_ = 0;
     emitDebt_ = 0;
+    burstPending_ = false;
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+    burstPending_ = false;
+}
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Update() { Simulate(static_cast<float>(Time::deltaTime())); }
 
 void ParticleSystem::Simulate(float seconds) {
+    if (burstPending_) {
+        burstPending_ = false;
+        Emit(burstCount);
+    }
     if (!(seconds > 0)) return;
     const glm::vec3 gravity(0, -9.81f * gravityModifier, 0);
     for (Particle& p : particles_) {
@@ -52,7 +64,9 @@ void ParticleSystem::Simulate(float seconds) {
     } else if (loop && duration > 0 && playTime_ >= duration) {
         playTime_ = std::fmod(playTime_, duration);
     }
-    emitDebt_ += std::max(0.0f, emissionRate) * emitFor;
+    // Never more owed than the system can hold: a huge rate must not overflow the count.
+    emitDebt_ = std::min(emitDebt_ + std::max(0.0f, emissionRate) * emitFor,
+                         static_cast<float>(std::max(0, maxParticles)));
     const int count = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(count);
     Emit(count);

@@ -3,7 +3,8 @@
 // second while playing, plus `burstCount` at once on each Play; each flies off at `startSpeed` within
 // `coneAngle` degrees of the object's up axis (180: every way), falls with gravityModifier × 9.81, and dies
 // after `startLifetime` seconds. Particles live in world space and advance in scaled game time, so a paused
-// game freezes them. Drawn as small camera-facing quads.
+// game freezes them. Drawn as small camera-facing quads. With `playOnAwake` the system plays from Awake, but
+// its first burst waits for the first update, so whoever made it can still set `burstCount`.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     bool playOnAwake = true;
     /// Emission stops adding particles beyond this many alive.
     int maxParticles = 1000;
+    /// 0..31: drawn by the cameras whose culling mask holds this bit.
+    int layer = 0;
 
     void Play();
     /// Stops emitting; the particles already out live their life.
@@ -64,6 +67,7 @@ private:
 
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool burstPending_ = false; // played on awake: the burst comes with the first update
     float playTime_ = 0;
     float emitDebt_ = 0;
     std::minstd_rand random_{12345u}; // its own generator, so effects never shift the game's random sequence

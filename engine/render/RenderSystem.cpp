@@ -1,8 +1,12 @@
 #include "engine/render/RenderSystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -12,10 +16,12 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #if __has_include("engine/render/UiRenderer.h")
@@ -80,30 +86,56 @@ RenderSystem::RenderSystem(World& world)
     world.AddPhaseHook(Phase::Render, [this] {
         if (!contextReady_) return;
         const ScreenState& screen = world_.Service<ScreenState>();
-        Render(screen.width(), screen.height());
+        const glm::ivec2 size(screen.width(), screen.height());
+        glm::ivec2 drawable = size;
+        if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+            SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
+            if (drawable.x <= 0 || drawable.y <= 0) drawable = size;
+        }
+        Present(size, drawable);
     });
 }
 
-RenderSystem::~RenderSystem() {
-    if (contextReady_) {
-        ReleaseGl();
-        return;
-    }
-    // No context any more: GL names cannot be freed, and the driver dropped them with the context.
-    for (auto& entry : meshes_) static_cast<void>(entry.second.release());
-    static_cast<void>(lit_.release());
-    static_cast<void>(colored_.release());
-}
+// The UI drawer frees its own objects when it goes; the world may have taken it already.
+RenderSystem::~RenderSystem() { FreeGl(glContext_ && SDL_GL_GetCurrentContext() == glContext_); }
 
 void RenderSystem::ReleaseGl() {
+    FreeGl(glContext_ && SDL_GL_GetCurrentContext() == glContext_);
+#ifdef TOWER_HAS_UI_RENDERER
+    if (UiRenderer* ui = world_.FindService<UiRenderer>()) ui->ReleaseGl();
+#endif
+}
+
+void RenderSystem::FreeGl(bool contextAlive) {
+    if (!contextAlive) {
+        // The driver dropped the names with the context; freeing them now could hit another context's.
+        for (auto& entry : meshes_) entry.second->Forget();
+        if (lit_) lit_->Forget();
+        if (colored_) colored_->Forget();
+    } else {
+        if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
+        if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
+    }
     meshes_.clear();
     lit_.reset();
     colored_.reset();
-    if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
-    if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
     dynamicVbo_ = dynamicVao_ = 0;
     dynamicBytes_ = 0;
+    FreeTarget(contextAlive);
+    targetFailed_ = false;
     glFailed_ = false;
+    glContext_ = nullptr;
+}
+
+void RenderSystem::FreeTarget(bool contextAlive) {
+    if (contextAlive) {
+        if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+        if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+        if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+    }
+    targetFbo_ = targetColor_ = targetDepth_ = 0;
+    targetSize_ = {0, 0};
+    frameOffscreen_ = false;
 }
 
 void RenderSystem::SetOverlay(std::function<void(int, int)> overlay) { overlay_ = std::move(overlay); }
@@ -120,8 +152,17 @@ void RenderSystem::SetLight(glm::vec3 direction, glm::vec3 color, glm::vec3 ambi
 }
 
 bool RenderSystem::PrepareGl() {
+    void* context = SDL_GL_GetCurrentContext();
+    if (glContext_ && context != glContext_) {
+        // Another context than the one our objects live in (the old one was lost): start afresh in it.
+        FreeGl(false);
+#ifdef TOWER_HAS_UI_RENDERER
+        if (UiRenderer* ui = world_.FindService<UiRenderer>()) ui->ReleaseGl();
+#endif
+    }
     if (glFailed_) return false;
     if (lit_) return true;
+    glContext_ = context;
     lit_ = Shader::Build("lit", kLitVertex, kFragment);
     colored_ = Shader::Build("colored", kColoredVertex, kFragment);
     if (!lit_ || !colored_) {
@@ -159,6 +200,85 @@ const Mesh& RenderSystem::MeshNamed(const std::string& name) {
     return *meshes_.emplace(name, std::move(mesh)).first->second;
 }
 
+bool RenderSystem::PrepareTarget(glm::ivec2 size) {
+    if (targetFailed_) return false;
+    if (targetFbo_ && size == targetSize_) return true;
+    FreeTarget(true);
+    glGenFramebuffers(1, &targetFbo_);
+    glGenRenderbuffers(1, &targetColor_);
+    glGenRenderbuffers(1, &targetDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogError("render: no offscreen frame of " + std::to_string(size.x) + "x" +
+                        std::to_string(size.y) + " (status " + std::to_string(status) +
+                        "); the frame is drawn into the corner of the window unscaled");
+        FreeTarget(true);
+        targetFailed_ = true; // until the objects are made again
+        return false;
+    }
+    targetSize_ = size;
+    return true;
+}
+
+void RenderSystem::Present(glm::ivec2 screen, glm::ivec2 drawable) {
+    screen = glm::max(screen, glm::ivec2(1));
+    drawable = glm::max(drawable, glm::ivec2(1));
+    frameSize_ = screen;
+    frameOffscreen_ = false;
+    const Letterbox box = Letterbox::Fit(screen, drawable);
+    if (box.identity() || !PrepareGl() || !PrepareTarget(screen)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        Render(screen.x, screen.y);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    Render(screen.x, screen.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1); // the bars
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, screen.x, screen.y, box.offset.x, box.offset.y, box.offset.x + box.size.x,
+                      box.offset.y + box.size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameOffscreen_ = true;
+}
+
+std::vector<uint8_t> RenderSystem::ReadFrame() const {
+    if (frameSize_.x <= 0 || frameSize_.y <= 0) return {};
+    if (frameOffscreen_) glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    std::vector<uint8_t> pixels = Screenshot::ReadPixels(frameSize_.x, frameSize_.y);
+    if (frameOffscreen_) glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return pixels;
+}
+
+bool RenderSystem::Sees(const Camera& camera, int layer) {
+    if (camera.Sees(layer)) return true;
+    if ((layer < 0 || layer >= Camera::kLayerCount) &&
+        warned_.insert("layer " + std::to_string(layer)).second)
+        Debug::LogWarning("render: layer " + std::to_string(layer) +
+                          " is outside 0..31; what is on it is not drawn");
+    return false;
+}
+
+void RenderSystem::DrawOverlay(int width, int height) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    if (overlay_) overlay_(width, height);
+}
+
 void RenderSystem::Render(int width, int height) {
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
@@ -173,13 +293,15 @@ void RenderSystem::Render(int width, int height) {
     if (cameras.empty()) {
         glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawOverlay(width, height); // screen-space canvases need no camera
     }
-    for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, width, height);
-
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    if (overlay_) overlay_(width, height);
+    size_t overlayAfter = cameras.size();
+    for (size_t i = 0; i < cameras.size(); ++i)
+        if (cameras[i]->drawsOverlay()) overlayAfter = i;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        DrawCamera(*cameras[i], i == 0, width, height);
+        if (i == overlayAfter) DrawOverlay(width, height);
+    }
     glBindVertexArray(0);
 }
 
@@ -215,20 +337,24 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first, int width, int h
                 Component* c = object.componentAt(i);
                 if (!c->isActiveAndEnabled()) continue;
                 if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+                    if (!Sees(camera, mr->layer)) continue;
                     const glm::vec4 color = mr->sharedMaterial() ? mr->sharedMaterial()->color : glm::vec4(1);
                     if (color.a <= 0) continue;
                     const glm::mat4 model = object.transform()->localToWorldMatrix();
                     DrawItem item{mr, model, color, (view * model[3]).z};
                     (color.a < 1 ? transparent : opaque).push_back(item);
                 } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+                    if (!Sees(camera, sprite->layer)) continue;
                     const glm::mat4 model = object.transform()->localToWorldMatrix();
                     billboard(glm::vec3(model[3]), 0.5f * glm::length(glm::vec3(model[0])),
                               0.5f * glm::length(glm::vec3(model[1])), sprite->color);
                 } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+                    if (!Sees(camera, line->layer)) continue;
                     LineRenderer::BuildRibbon(line->WorldPositions(), line->startWidth, line->endWidth,
                                               line->startColor, line->endColor, eyePosition, ribbon);
                     for (const auto& v : ribbon) quads.push_back({v.position, v.color});
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                    if (!Sees(camera, ps->layer)) continue;
                     const float half = 0.5f * ps->startSize;
                     for (const ParticleSystem::Particle& p : ps->particles()) {
                         glm::vec4 color = ps->startColor;

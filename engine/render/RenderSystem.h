@@ -1,8 +1,13 @@
 #pragma once
 // Draws the world at the render phase of each frame, once a GL context is ready (the window backend or a
-// test says so; headless runs never draw). Per enabled camera, lowest depth first: clear (colour and depth
-// for the first camera, depth only for later ones), opaque meshes, transparent meshes back to front,
-// sprites, lines and particles, world text; then the UI overlay over the whole frame.
+// test says so; headless runs never draw). The frame has the screen's size (ScreenState), which the game may
+// set below the drawable's: then it is drawn into an offscreen target and scaled to fill the drawable,
+// keeping its aspect, with black bars (see Letterbox; the window backend maps the pointer the same way).
+// Per enabled camera, lowest depth first: clear (colour and depth for the first camera, depth only for later
+// ones), then of the renderers in the camera's culling mask: opaque meshes, transparent meshes back to
+// front, sprites, lines and particles, world text. The UI overlay comes once, after the last camera that
+// draws it (by default the last camera).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -33,11 +39,14 @@ public:
     /// Whether a GL context is current for the render phase to draw into.
     void SetContextReady(bool ready) { contextReady_ = ready; }
     bool contextReady() const { return contextReady_; }
-    /// Frees the GL objects while the context is still current (before the window closes); they are
-    /// made again on the next draw.
+    /// Frees the GL objects, this system's and the UI drawer's, while the context they were made in is
+    /// current (call it before the window closes). When that context is gone (lost on a phone, closed
+    /// first) they are only forgotten. Either way they are made again on the next draw, as they are when
+    /// a frame finds another context current than the one they were made in.
     void ReleaseGl();
 
-    /// Drawn after every camera, over the frame, with the drawable size. Replaces the UI drawer.
+    /// Drawn once a frame with the frame's size: after the last camera that draws the overlay
+    /// (Camera::drawsOverlay), or over the cleared frame when there is no camera. Replaces the UI drawer.
     void SetOverlay(std::function<void(int width, int height)> overlay);
     /// Draws the world texts seen by one camera, after its particles. Replaces the UI drawer's.
     void SetWorldTextDrawer(std::function<void(const Camera& camera)> drawer);
@@ -46,6 +55,15 @@ public:
     void SetLight(glm::vec3 direction, glm::vec3 color, glm::vec3 ambient);
     void SetClearColor(glm::vec4 color) { clearColor_ = color; }
     glm::vec4 clearColor() const { return clearColor_; }
+
+    /// Draws a frame of `screen` pixels and shows it on the current drawable of `drawable` pixels: straight
+    /// into it when the sizes agree, else through the offscreen target, scaled and letterboxed. The render
+    /// phase calls it with the screen's size and the current window's drawable.
+    void Present(glm::ivec2 screen, glm::ivec2 drawable);
+    /// The size of the last presented frame (the screen's), and its pixels: RGBA rows, top row first, what
+    /// a screenshot shows. Read them before the buffers are swapped.
+    glm::ivec2 frameSize() const { return frameSize_; }
+    std::vector<uint8_t> ReadFrame() const;
 
     /// Draws the frame now into the current framebuffer of `width` × `height` pixels.
     void Render(int width, int height);
@@ -59,8 +77,13 @@ private:
         glm::vec4 color;
     };
     bool PrepareGl();
+    bool PrepareTarget(glm::ivec2 size);
+    void FreeGl(bool contextAlive);
+    void FreeTarget(bool contextAlive);
+    bool Sees(const Camera& camera, int layer);
     const Mesh& MeshNamed(const std::string& name);
     void DrawCamera(const Camera& camera, bool first, int width, int height);
+    void DrawOverlay(int width, int height);
     void DrawMeshes(std::vector<DrawItem>& items, const glm::mat4& view, const glm::mat4& viewProjection);
     void DrawColored(const std::vector<ColorVertex>& vertices, const glm::mat4& viewProjection);
 
@@ -84,6 +107,13 @@ private:
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
     size_t dynamicBytes_ = 0;
     std::vector<ColorVertex> scratch_;
+    void* glContext_ = nullptr; // the context the GL objects were made in
+    // The offscreen frame, when the screen's size is not the drawable's.
+    GLuint targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+    glm::ivec2 targetSize_{0, 0};
+    bool targetFailed_ = false;
+    glm::ivec2 frameSize_{0, 0};
+    bool frameOffscreen_ = false;
 };
 
 } // namespace engine

@@ -4,7 +4,8 @@ namespace engine {
 
 // A copy draws with what the original draws with, but never shares the original's private material: its
 // own changes take a copy of their own.
-Renderer::Renderer(const Renderer& other) : Component(other), material_(other.material_) {}
+Renderer::Renderer(const Renderer& other)
+    : Component(other), layer(other.layer), material_(other.material_) {}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     material_ = std::move(material);

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the renderers of meshes. "enabled" (the component flag) shows or hides what it draws. It holds
 // the material in use; material() gives the renderer a private copy first, so changing one renderer's colour
-// (a fade, say) never changes the others that share the material.
+// (a fade, say) never changes the others that share the material. Its layer picks the cameras that draw it.
 #include <memory>
 #include <string>
 
@@ -27,6 +27,9 @@ public:
     void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
     /// True once material() has given this renderer its own copy.
     bool hasOwnMaterial() const { return ownsMaterial_; }
+
+    /// 0..31: drawn by the cameras whose culling mask holds this bit. Other values are drawn by none.
+    int layer = 0;
 
 private:
     std::shared_ptr<Material> material_;

@@ -21,6 +21,8 @@ public:
     /// -1 when the program has no such uniform (or the driver optimised it away).
     GLint Uniform(const char* uniformName) const;
     GLuint id() const { return id_; }
+    /// The context that held the program is gone: drop the name without freeing it.
+    void Forget() { id_ = 0; }
 
 private:
     explicit Shader(GLuint id) : id_(id) {}

@@ -12,6 +12,8 @@ class SpriteRenderer : public Component {
 public:
     std::string sprite;
     glm::vec4 color{1, 1, 1, 1};
+    /// 0..31: drawn by the cameras whose culling mask holds this bit.
+    int layer = 0;
 };
 
 } // namespace engine

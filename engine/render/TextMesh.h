@@ -19,6 +19,8 @@ public:
     float size = 1.0f;
     /// Where the transform's position sits on the text block.
     TextAnchor anchor = TextAnchor::MiddleCenter;
+    /// 0..31: drawn by the cameras whose culling mask holds this bit.
+    int layer = 0;
 };
 
 } // namespace engine

@@ -66,15 +66,25 @@ void main() {
 
 UiRenderer::UiRenderer(World& world) : world_(world) {}
 
-UiRenderer::~UiRenderer() {
-    // The window may have taken its context with it already; then the driver freed everything.
-    if (!SDL_GL_GetCurrentContext()) {
-        (void)shader_.release(); // its program went with the context
-        return;
+UiRenderer::~UiRenderer() { ReleaseGl(); }
+
+void UiRenderer::ReleaseGl() { FreeGl(glContext_ && SDL_GL_GetCurrentContext() == glContext_); }
+
+void UiRenderer::FreeGl(bool contextAlive) {
+    if (contextAlive) {
+        if (vbo_) glDeleteBuffers(1, &vbo_);
+        if (vao_) glDeleteVertexArrays(1, &vao_);
+        if (atlas_) glDeleteTextures(1, &atlas_);
+    } else if (shader_) {
+        shader_->Forget(); // the driver dropped everything with the context
     }
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (atlas_) glDeleteTextures(1, &atlas_);
+    shader_.reset();
+    vbo_ = vao_ = atlas_ = 0;
+    vboBytes_ = 0;
+    atlasVersion_ = 0;
+    atlasHeight_ = 0;
+    glFailed_ = false;
+    glContext_ = nullptr;
 }
 
 Font* UiRenderer::font() {
@@ -124,6 +134,7 @@ void UiRenderer::BuildWorldText(const Camera& camera) {
     const glm::vec3 right = camera.transform()->right(), up = camera.transform()->up();
     const float lineHeightPerSize = font_->LineHeight(1.0f);
     for (const TextMesh* t : texts) {
+        if (!camera.Sees(t->layer)) continue;
         if (!t->enabled() || t->text.empty() || t->color.a <= 0.0f || !(t->size > 0.0f)) continue;
         // Laid out around a point: the anchor picks which point of the block sits on the position.
         const float fontSize = t->size / lineHeightPerSize;
@@ -147,8 +158,11 @@ void UiRenderer::DrawWorldText(const Camera& camera) {
 }
 
 bool UiRenderer::PrepareGl() {
+    void* context = SDL_GL_GetCurrentContext();
+    if (glContext_ && context != glContext_) FreeGl(false); // the old context was lost: start afresh
     if (glFailed_) return false;
     if (shader_) return true;
+    glContext_ = context;
     shader_ = Shader::Build("ui", kVertex, kFragment);
     if (!shader_) {
         glFailed_ = true; // logged by the build; the UI stays undrawn rather than failing every frame

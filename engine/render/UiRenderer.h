@@ -3,7 +3,8 @@
 // (screen-space canvases in pixels, world-space ones through the main camera, depth-tested against the
 // scene), and the world's floating texts. All UI triangles share one dynamic vertex buffer and one texture,
 // the font atlas (shapes are drawn by the shader), so each canvas is a single draw call. The world's
-// RenderSystem calls Draw as its overlay and DrawWorldText for each camera.
+// RenderSystem calls Draw as its overlay and DrawWorldText for each camera (which draws the texts on the
+// layers of its culling mask).
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,11 @@ public:
     /// current GL context.
     void DrawWorldText(const Camera& camera);
 
+    /// Frees the GL objects while the context they were made in is current, or only forgets them when it
+    /// is gone; they are made again on the next draw (the atlas uploaded afresh). The RenderSystem's
+    /// ReleaseGl calls this.
+    void ReleaseGl();
+
     /// The UI font, loaded on first use from Font::ConfiguredPath(); null when it cannot be loaded (one
     /// log line, then text is skipped).
     Font* font();
@@ -46,6 +52,7 @@ public:
 
 private:
     bool PrepareGl();
+    void FreeGl(bool contextAlive);
     void Submit();
 
     World& world_;
@@ -62,6 +69,7 @@ private:
     uint64_t atlasVersion_ = 0;
     int atlasHeight_ = 0;
     int matrixUniform_ = -1;
+    void* glContext_ = nullptr; // the context the GL objects were made in
 };
 
 } // namespace engine

@@ -30,7 +30,8 @@ TweenSystem::TweenSystem(World& world) : world_(world) {
     // Ids start at a random place per world, so a handle kept from an earlier world matches nothing here.
     std::random_device device;
     nextId_ = (static_cast<uint64_t>(device() & 0x7fffffffu) << 32) | 1u;
-    world_.AddPhaseHook(Phase::Tweens, [this] { Advance(); });
+    world_.AddPhaseHook(
+        Phase::Tweens, [this] { Advance(); }, World::kTweenHookOrder);
 }
 
 template <class F> bool TweenSystem::Guarded(size_t index, Object& target, F&& fn) {

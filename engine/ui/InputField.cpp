@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -51,7 +52,15 @@ bool InputField::isFocused() const {
 }
 
 void InputField::ActivateInputField() {
-    if (IsInteractable()) World::Current().Service<UISystem>().SetFocus(this);
+    if (!IsInteractable()) return;
+    World& world = World::Current();
+    world.Service<UISystem>().SetFocus(this);
+    // The platform's text input stays on while this field keeps the focus, however it loses it later (a
+    // press elsewhere, Return, another field, being switched off or destroyed).
+    world.Service<InputState>().RequestTextInput([field = Ref<InputField>(this)] {
+        const InputField* f = field.get();
+        return f && f->isFocused();
+    });
 }
 
 void InputField::DeactivateInputField() {

@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text input. A click focuses it (ending the edit of the field focused before); while focused it
 // takes the typed text, Backspace removes the last character and Return ends the edit. Its text component
-// shows the text.
+// shows the text. While it has the focus it asks the platform for text input (a phone's keyboard).
 #include <string>
 
 #include "engine/core/Ref.h"

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -203,6 +206,62 @@ TEST_F(FontTest, AtlasGainsGlyphsOnceAndKeepsThemWhereTheyWere) {
     EXPECT_GT(font->atlasHeight(), 256);
     EXPECT_GT(font->atlasVersion(), version);
     EXPECT_EQ(texels(), before);
+}
+
+/// DejaVu Sans with every glyph's box stretched (and the em shrunk for the tall case), as a damaged file
+/// could have it: the outlines stay, the boxes claim far more than any atlas holds.
+std::vector<unsigned char> StretchedGlyphs(bool tall) {
+    std::ifstream in(Font::kSystemPath, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) { return size_t(b[at]) << 8 | b[at + 1]; };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    auto put16 = [&](size_t at, int v) {
+        b[at] = static_cast<unsigned char>((v >> 8) & 0xFF);
+        b[at + 1] = static_cast<unsigned char>(v & 0xFF);
+    };
+    size_t head = 0, loca = 0, glyf = 0, maxp = 0;
+    for (size_t i = 0, n = u16(4); i < n; ++i) {
+        const size_t entry = 12 + 16 * i;
+        const std::string tag(reinterpret_cast<const char*>(&b[entry]), 4);
+        const size_t offset = u32(entry + 8);
+        if (tag == "head") head = offset;
+        if (tag == "loca") loca = offset;
+        if (tag == "glyf") glyf = offset;
+        if (tag == "maxp") maxp = offset;
+    }
+    const bool longOffsets = u16(head + 50) != 0;
+    if (tall) put16(head + 18, 256); // units per em: every glyph eight times its size
+    for (size_t g = 0, n = u16(maxp + 4); g < n; ++g) {
+        const size_t at = longOffsets ? u32(loca + 4 * g) : 2 * u16(loca + 2 * g);
+        const size_t next = longOffsets ? u32(loca + 4 * g + 4) : 2 * u16(loca + 2 * g + 2);
+        if (next == at) continue; // no outline
+        const size_t box = glyf + at + 2;
+        if (tall) {
+            put16(box + 2, -32000); // yMin
+            put16(box + 6, 32000);  // yMax
+        } else {
+            put16(box, -32000);    // xMin
+            put16(box + 4, 32000); // xMax
+        }
+    }
+    return b;
+}
+
+TEST_F(FontTest, GlyphsLargerThanTheAtlasAreRefusedWithOneLine) {
+    for (bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "tall" : "wide");
+        engine::Debug::Clear();
+        auto damaged = Font::FromBytes(StretchedGlyphs(tall), "stretched.ttf");
+        ASSERT_NE(damaged, nullptr);
+        const uint64_t version = damaged->atlasVersion();
+        const auto layout = damaged->Layout("WAVE wave", 20, TextAnchor::MiddleCenter, Rect(0, 0, 200, 50));
+        EXPECT_TRUE(layout.glyphs.empty());
+        EXPECT_GT(layout.size.x, 0); // the advances still lay the text out
+        EXPECT_EQ(damaged->atlasVersion(), version);
+        EXPECT_EQ(damaged->atlasHeight(), 256);
+        ASSERT_EQ(engine::Debug::Lines().size(), 1u);
+        EXPECT_NE(engine::Debug::Lines()[0].text.find("stretched.ttf"), std::string::npos);
+    }
 }
 
 } // namespace

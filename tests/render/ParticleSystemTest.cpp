@@ -1,6 +1,8 @@
 // Particles stepped by game frames: bursts, emission rate, gravity, lifetime, stop and pause.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -97,6 +99,46 @@ TEST_F(ParticleSystemTest, PlayOnAwakeStartsACopyFromATemplate) {
     ps->Stop();
     auto* copy = engine::Instantiate(ps->gameObject());
     EXPECT_TRUE(copy->GetComponent<ParticleSystem>()->isPlaying());
+}
+
+TEST_F(ParticleSystemTest, PlayOnAwakeBurstsAtTheFirstUpdateWithWhatWasSetSince) {
+    struct Case {
+        const char* what;
+        bool stopFirst;
+        int expected;
+    } cases[] = {
+        {"burst set after the component was added", false, 6},
+        {"stopped before its first update", true, 0},
+    };
+    for (const Case& c : cases) {
+        auto* ps = engine::GameObject::Create("Hit")->AddComponent<ParticleSystem>(); // active: awake now
+        EXPECT_TRUE(ps->isPlaying()) << c.what;
+        ps->emissionRate = 0;
+        ps->burstCount = 6;
+        if (c.stopFirst) ps->Stop();
+        EXPECT_EQ(ps->particleCount(), 0) << c.what;
+        world->Frame(kFrame);
+        EXPECT_EQ(ps->particleCount(), c.expected) << c.what;
+        world->Frame(kFrame);
+        EXPECT_EQ(ps->particleCount(), c.expected) << c.what; // one burst only
+    }
+}
+
+TEST_F(ParticleSystemTest, AHugeRateFillsUpToTheCapAndNoFurther) {
+    for (float rate : {1e12f, 3e38f, std::numeric_limits<float>::infinity()}) {
+        ParticleSystem* ps = Make();
+        ps->emissionRate = rate;
+        ps->startLifetime = 10;
+        ps->maxParticles = 50;
+        ps->Play();
+        world->Frame(kFrame);
+        EXPECT_EQ(ps->particleCount(), 50) << rate;
+        ps->Clear();
+        ps->maxParticles = 80;
+        world->Frame(kFrame); // what was owed while full is not paid out beyond the cap
+        EXPECT_EQ(ps->particleCount(), 80) << rate;
+        engine::Destroy(ps->gameObject());
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// SDL events as the game sees them: the mouse as the primary pointer in drawable pixels from the bottom
+// SDL events as the game sees them: the mouse as the primary pointer in screen pixels from the bottom
 // left, keys, text, quit, and going to the background. Events are pushed into SDL's own queue of an
 // offscreen window; skipped where no window can be made.
 #include <gtest/gtest.h>
@@ -37,6 +37,9 @@ protected:
         std::string error;
         backend_ = engine::SdlBackend::Open(options, error);
         if (!backend_) GTEST_SKIP() << error;
+        // As the main loop starts: the screen is the window's drawable.
+        const glm::ivec2 drawable = backend_->drawableSize();
+        world->Service<engine::ScreenState>().SetResolution(drawable.x, drawable.y, false);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         engine::Application::ClearQuitRequest();
     }
@@ -126,13 +129,24 @@ TEST_F(SdlEventsTest, BackgroundPausesOnceAndForegroundResumes) {
 
 namespace {
 
-TEST_F(SdlEventsTest, AResolutionTheGameSetsResizesTheWindow) {
-    backend_->FollowScreenSize(*world);
+TEST_F(SdlEventsTest, AResolutionTheGameSetsLeavesTheWindowAloneAndTheWindowsOwnSizeSetsIt) {
+    const glm::ivec2 drawable = backend_->drawableSize();
     engine::Screen::SetResolution(75, 150, false);
     backend_->PumpEvents(*world);
-    EXPECT_EQ(backend_->drawableSize(), glm::ivec2(75, 150));
+    EXPECT_EQ(backend_->drawableSize(), drawable);
     EXPECT_EQ(engine::Screen::width(), 75);
     EXPECT_EQ(engine::Screen::height(), 150);
+    // The pointer is in screen pixels: the frame is scaled up to the window, so is the mouse scaled down.
+    Deliver({Button(SDL_MOUSEBUTTONDOWN, drawable.x / 2, drawable.y / 2)});
+    EXPECT_EQ(input().pointerPosition(), glm::vec2(37.5f, 75));
+
+    // Resizing the window itself resets the screen to the new drawable.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 120, 240);
+    backend_->PumpEvents(*world);
+    EXPECT_EQ(backend_->drawableSize(), glm::ivec2(120, 240));
+    EXPECT_EQ(engine::Screen::width(), 120);
+    EXPECT_EQ(engine::Screen::height(), 240);
+
     // The window may close before the world does: the screen must not call into it afterwards.
     backend_.reset();
     engine::Screen::SetResolution(80, 160, false);

@@ -35,6 +35,7 @@ protected:
     }
     void TearDown() override {
         world.reset(); // GL objects go while the context is current
+        for (SDL_GLContext old : oldContexts_) SDL_GL_DeleteContext(old);
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -66,6 +67,7 @@ protected:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    std::vector<SDL_GLContext> oldContexts_;
 };
 
 TEST_F(UiPixelTest, ImagesCoverTheirRectsInOrder) {
@@ -141,6 +143,45 @@ TEST_F(UiPixelTest, WorldTextIsHiddenBehindNearerGeometry) {
     const auto hidden = Render();
     EXPECT_EQ(CountGreen(hidden, 0, kWidth / 2 - 2), 0);
     EXPECT_NEAR(CountGreen(hidden, kWidth / 2 + 2, kWidth), rightOpen, rightOpen / 10);
+}
+
+TEST_F(UiPixelTest, ReleasedLostOrReplacedGlObjectsAreMadeAgainForTheSamePicture) {
+    auto* eye = engine::GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    auto* box = engine::GameObject::Create("Box");
+    box->transform()->SetPosition({0, 0, 6});
+    auto* renderer = box->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = "box";
+    renderer->material().color = {0, 0, 1, 1};
+    MakeImage("Panel", root(), {0, -600}, {400, 200})->color = {1, 0, 0, 1};
+    auto* text = MakeRect("Label", root(), {0, 600}, {600, 200})->gameObject()->AddComponent<engine::Text>();
+    text->SetText("HH");
+    text->fontSize = 120;
+    text->color = {0, 1, 0, 1};
+    const auto before = Render();
+    ASSERT_GT(At(before, 270, 480).b, 120);
+    ASSERT_EQ(At(before, 270, 180), glm::ivec4(255, 0, 0, 255));
+
+    auto& render = world->Service<engine::RenderSystem>();
+    enum class Way { Released, Lost, Replaced };
+    for (Way way : {Way::Released, Way::Lost, Way::Replaced}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        if (way == Way::Released) {
+            render.ReleaseGl(); // the ordinary way: before the context goes
+        } else {
+            if (way == Way::Lost) {
+                // The context went first (a phone lost it): releasing must not touch GL.
+                SDL_GL_MakeCurrent(window_, nullptr);
+                render.ReleaseGl();
+            }
+            // Drawing goes on in a new context, where none of the old names exist.
+            oldContexts_.push_back(context_);
+            context_ = SDL_GL_CreateContext(window_);
+            ASSERT_NE(context_, nullptr) << SDL_GetError();
+        }
+        EXPECT_EQ(Render(), before);
+    }
 }
 
 } // namespace

@@ -121,4 +121,22 @@ TEST_F(UiRendererTest, WorldTextFacesTheCameraAroundItsAnchor) {
     EXPECT_GT(lo.y, -margin);
 }
 
+TEST_F(UiRendererTest, WorldTextIsDrawnByTheCamerasWhoseMaskHoldsItsLayer) {
+    if (!drawer().font()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    auto* camera = MakeCamera({0, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto* label = engine::GameObject::Create("Damage")->AddComponent<engine::TextMesh>();
+    label->transform()->SetPosition({0, 0, 10});
+    label->text = "7";
+    label->layer = 5;
+    struct Case {
+        uint32_t mask;
+        size_t batches;
+    } cases[] = {{engine::Camera::kEverything, 1}, {1u << 5, 1}, {~(1u << 5), 0}, {0, 0}};
+    for (const Case& c : cases) {
+        camera->SetCullingMask(c.mask);
+        drawer().BuildWorldText(*camera);
+        EXPECT_EQ(drawer().batches().size(), c.batches) << c.mask;
+    }
+}
+
 } // namespace

@@ -1,0 +1,3 @@
+#include "Script/AutoDestroy.h"
+
+void AutoDestroy::Start() {}

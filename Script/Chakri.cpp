@@ -1,0 +1,4 @@
+#include "Script/Chakri.h"
+
+void Chakri::Update() {}
+void Chakri::OnTriggerEnter(engine::Collider*) {}

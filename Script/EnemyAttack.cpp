@@ -1,0 +1,5 @@
+#include "Script/EnemyAttack.h"
+
+#include "Script/EnemyController.h"
+
+void EnemyAttack::AttackOnBuild(const std::string&) {}

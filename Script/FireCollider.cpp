@@ -1,0 +1,4 @@
+#include "Script/FireCollider.h"
+
+void FireCollider::Start() {}
+void FireCollider::OnTriggerEnter(engine::Collider*) {}

@@ -1,0 +1,4 @@
+#include "Script/ThrowHeadObject.h"
+
+void ThrowHeadObject::Start() {}
+void ThrowHeadObject::ApplyRandomForce() {}

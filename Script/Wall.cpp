@@ -1,0 +1,4 @@
+#include "Script/Wall.h"
+
+void Wall::OnEnable() {}
+void Wall::DecreaseHealth(float health) { wallHealth -= health; }

@@ -172,10 +172,29 @@ public:
 
     // Level flow.
     void OnPlayBtnClick();
+    void OnPauseBtnClick();
+    void UpdatePauseScreenButton();
+    void OnResumeBtnClick();
+    void OnQuitBtnClick();
+    void OnRestartBtnClick();
     void OpenGameOverScreen();
+    void OpenGameWinScreen();
+    void OnClaimBtnClick();
+
+    /// The tutorial's booster hint.
+    void OpenTutorialScreen();
+
+    // Defence rates: the `damage` of the entry at the defence's stored level in its table.
+    float GetWallHealth();
+    float GetSandSlowRate();
+    float GetLavaDamageRate();
+    float GetSpikeDamageRate();
 
     static void RegisterMethods(engine::MethodTable& table);
     void VisitRefs(engine::RefVisitor& visitor) override;
+
+private:
+    void LoadNextLevelScene();
 };
 
 } // namespace Dunmarch

@@ -125,4 +125,12 @@ public:
 
 private:
     void SetSliderLines(int n);
+    /// The first frame's set-up of the mounted gun, ending with the raise to the stored gun-type level.
+    void SetUpGun();
+    void RaiseGunLevel();
+    /// Table rows with their bounds checked: null, and one error line naming this building and the table,
+    /// when the row is missing (`consequence` says what is skipped).
+    const weaponData* Weapon(int type, const std::string& consequence);
+    const buildingData* BuildingRow(const std::string& consequence);
+    void LogDataError(const std::string& what) const;
 };

@@ -95,4 +95,11 @@ private:
     engine::Routine StartUp();
     /// Keeps `buildingYPositions` equal to the slots of the buildings standing.
     void RebuildYPositions();
+    /// Reads the layout file into `copyBuildData`. A file that cannot be used is logged once, moved aside,
+    /// and false comes back, so the caller starts from one new building.
+    bool ReadLayoutFile();
+
+    /// Set once this scene's restore has placed every saved building: until then the tower in memory is
+    /// not the saved one, and a save at quit would overwrite the file with a partial tower.
+    bool towerRestored_ = false;
 };

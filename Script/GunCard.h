@@ -13,5 +13,9 @@ private:
     engine::Ref<engine::Button> unlockBtn;
 
 public:
+    /// Editor data: the card's buy button.
+    void SetUnlockBtn(engine::Button* button) { unlockBtn = button; }
+    engine::Button* UnlockBtn() const { return unlockBtn.get(); }
+
     void VisitRefs(engine::RefVisitor& visitor) override { visitor.optional("unlockBtn", unlockBtn); }
 };

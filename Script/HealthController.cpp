@@ -1,14 +1,59 @@
 #include "Script/HealthController.h"
 
+#include <charconv>
+
+#include "Script/Actions.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+
+namespace {
+
+constexpr double kSliderSeconds = 0.3;
+
+// The floating number shows the hit as the player reads it: "12", "12.5".
+std::string DamageText(float damage) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, damage);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+}
+
+} // namespace
+
 void HealthController::Init(const std::string& id, float value) {
     uId = id;
     maxHealth = value;
     health = value;
 }
 
-void HealthController::TakeDamage(float, bool, bool) {}
+void HealthController::TakeDamage(float damage, bool isChakri, bool isEnemy) {
+    // A hit on an owner already at zero announces the death again (its handlers tolerate repeats) and
+    // lands nowhere.
+    if (health <= 0) Die(isChakri);
+    if (isDead) return;
 
-void HealthController::Die(bool) { isDead = true; }
+    health -= damage;
+    Actions::OnTakeDamage.Raise(uId);
+
+    if (isEnemy) {
+        if (engine::FeedbackPlayer* feedback = floatDamageFeedback.get()) {
+            feedback->text = DamageText(damage);
+            feedback->PlayFeedbacks(transform()->position() + glm::vec3(0, 1, 0), damage);
+        }
+    }
+    // The slider's own range limits what it shows; earlier tweens run on beside this one.
+    if (engine::Slider* slider = healthSlider.get())
+        engine::Tween::Value(*slider, health / maxHealth, kSliderSeconds);
+
+    if (health <= 0) Die(isChakri);
+}
+
+void HealthController::Die(bool isChakri) {
+    isDead = true;
+    if (isBuilding)
+        Actions::OnBuildingDestroy.Raise(uId);
+    else
+        Actions::OnDeath.Raise(uId, isChakri);
+}
 
 void HealthController::VisitRefs(engine::RefVisitor& visitor) {
     visitor.optional("healthSlider", healthSlider);

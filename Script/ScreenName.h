@@ -18,5 +18,9 @@ enum class ScreenName : int32_t {
     GunSelectScreen
 };
 
-/// The screen's root object name ("SplashScreen", ...).
+/// How many screens there are (values 0 to 12).
+inline constexpr int kScreenNameCount = 13;
+
+/// The screen's root object name, the enumerator's own name ("SplashScreen", ...); "" for a number outside
+/// the list.
 const char* ScreenObjectName(ScreenName name);

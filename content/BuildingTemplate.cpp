@@ -1,11 +1,533 @@
 #include "content/BuildingTemplate.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include <glm/glm.hpp>
+
 #include "Script/Building.h"
+#include "Script/Chakri.h"
 #include "Script/GameData.h"
+#include "Script/GunCard.h"
+#include "Script/HealthController.h"
+#include "content/GameDataReader.h"
+#include "content/Shapes.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/FeedbackPlayer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace content {
+namespace {
 
-engine::GameObject* BuildBuildingTemplate(const std::shared_ptr<GameData>&) { return nullptr; }
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+
+// The storey stands on its slot: the building's origin is 0.5 above the floor and storeys are 2.3 apart, so
+// the body spans local y -0.5 .. 1.7 and leaves a thin gap under the next one.
+constexpr float kBodyBottom = -0.5f;
+constexpr float kBodyHeight = 2.2f;
+constexpr float kBodyWidth = 3.0f;
+constexpr float kFrontZ = -kBodyWidth / 2;       // the face the home camera looks at
+constexpr float kPanelZ = kFrontZ - 0.1f;        // the panels float just in front of it
+constexpr float kCanvasScale = 0.01f;            // world units per canvas unit
+constexpr glm::vec2 kPanelSize{300, 200};        // canvas units of the two side panels
+constexpr float kPanelX = kBodyWidth / 2 + 1.7f; // beside the storey, clear of its face
+constexpr float kMountY = 0.7f;                  // the gun mount sits at the storey's middle
+constexpr float kHandOffset = 45;                // tutorial hands slide in from here onto their control
+constexpr int kBulletPool = 10;
+constexpr float kDetectRange = 14;
+
+constexpr std::array<const char*, 6> kGunNames = {"Bullet", "Laser", "Fire", "Tesla", "Chakri", "Grenade"};
+
+const glm::vec4 kPanelColor{0.08f, 0.1f, 0.16f, 0.8f};
+const glm::vec4 kGold{0.95f, 0.78f, 0.2f, 1};
+const glm::vec4 kWhite{1, 1, 1, 1};
+
+// --- Shapes ---------------------------------------------------------------------------------------
+
+GameObject* Group(const std::string& name, Transform* parent, glm::vec3 local = glm::vec3(0),
+                  glm::vec3 euler = glm::vec3(0)) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(local);
+    go->transform()->SetLocalEulerAngles(euler);
+    return go;
+}
+
+// A shape placed in its parent's frame (MakeShape places in world space).
+GameObject* Part(const std::string& name, const std::string& mesh, glm::vec4 color, glm::vec3 local,
+                 glm::vec3 scale, Transform* parent, glm::vec3 euler = glm::vec3(0)) {
+    GameObject* go = MakeShape(name, mesh, color, glm::vec3(0), scale, parent);
+    go->transform()->SetLocalPosition(local);
+    go->transform()->SetLocalEulerAngles(euler);
+    return go;
+}
+
+// The walls of one level's model, bottom on the floor.
+void Walls(GameObject& model, glm::vec4 color, float inset = 0) {
+    const float w = kBodyWidth - inset;
+    Part("Walls", "box", color, {0, kBodyBottom + kBodyHeight / 2, 0}, {w, kBodyHeight, w},
+         model.transform());
+}
+
+GameObject* MakeLevelModel(int level, Transform* parent) {
+    GameObject* model = Group("Level" + std::to_string(level) + "Model", parent);
+    Transform* t = model->transform();
+    const float top = kBodyBottom + kBodyHeight;
+    switch (level) {
+    case 1: // a timber hut
+        Walls(*model, {0.66f, 0.46f, 0.26f, 1});
+        Part("Roof", "box", {0.42f, 0.26f, 0.14f, 1}, {0, top - 0.1f, 0}, {3.2f, 0.2f, 3.2f}, t);
+        Part("Door", "box", {0.3f, 0.18f, 0.1f, 1}, {-0.9f, kBodyBottom + 0.5f, kFrontZ - 0.02f},
+             {0.6f, 1.0f, 0.05f}, t);
+        break;
+    case 2: // stone with corner pillars
+        Walls(*model, {0.58f, 0.58f, 0.6f, 1}, 0.2f);
+        for (int i = 0; i < 4; ++i) {
+            const float x = (i % 2 ? 1 : -1) * 1.35f, z = (i / 2 ? 1 : -1) * 1.35f;
+            Part("Pillar" + std::to_string(i + 1), "cylinder", {0.75f, 0.75f, 0.72f, 1},
+                 {x, kBodyBottom + kBodyHeight / 2, z}, {0.45f, kBodyHeight, 0.45f}, t);
+        }
+        Part("Roof", "box", {0.38f, 0.42f, 0.5f, 1}, {0, top - 0.1f, 0}, {3.1f, 0.2f, 3.1f}, t);
+        break;
+    case 3: // red brick with battlements and windows
+        Walls(*model, {0.7f, 0.28f, 0.22f, 1});
+        for (int i = 0; i < 3; ++i)
+            Part("Window" + std::to_string(i + 1), "box", {0.15f, 0.12f, 0.12f, 1},
+                 {-1.0f + 1.0f * static_cast<float>(i), 0.9f, kFrontZ - 0.02f}, {0.4f, 0.5f, 0.05f}, t);
+        for (int i = 0; i < 4; ++i) {
+            const float x = (i % 2 ? 1 : -1) * 1.25f, z = (i / 2 ? 1 : -1) * 1.25f;
+            Part("Merlon" + std::to_string(i + 1), "box", {0.8f, 0.38f, 0.3f, 1}, {x, top - 0.15f, z},
+                 {0.5f, 0.3f, 0.5f}, t);
+        }
+        break;
+    default: // steel keep with gold bands and round towers
+        Walls(*model, {0.28f, 0.38f, 0.6f, 1}, 0.3f);
+        for (int i = 0; i < 4; ++i) {
+            const float x = (i % 2 ? 1 : -1) * 1.3f, z = (i / 2 ? 1 : -1) * 1.3f;
+            Part("Tower" + std::to_string(i + 1), "cylinder", {0.22f, 0.3f, 0.5f, 1},
+                 {x, kBodyBottom + kBodyHeight / 2, z}, {0.7f, kBodyHeight, 0.7f}, t);
+        }
+        Part("LowerBand", "box", kGold, {0, kBodyBottom + 0.35f, 0}, {2.85f, 0.12f, 2.85f}, t);
+        Part("UpperBand", "box", kGold, {0, top - 0.3f, 0}, {2.85f, 0.12f, 2.85f}, t);
+        Part("Emblem", "sphere", kGold, {0, 1.15f, kFrontZ + 0.12f}, {0.5f, 0.5f, 0.1f}, t);
+        break;
+    }
+    model->SetActive(level == 1);
+    return model;
+}
+
+// --- Guns -------------------------------------------------------------------------------------------
+// Each gun points along its mount's +z, the way the mount turns to face a shot.
+
+GameObject* Marker(const std::string& name, Transform* parent, glm::vec3 local) {
+    return Group(name, parent, local);
+}
+
+engine::LineRenderer* AddLine(GameObject& go, glm::vec4 color) {
+    auto* line = go.AddComponent<engine::LineRenderer>();
+    line->SetColor(color);
+    return line;
+}
+
+void MakeGuns(Building& b, Transform* mount) {
+    const glm::vec4 steel{0.3f, 0.32f, 0.36f, 1};
+    const glm::vec3 along(90, 0, 0); // a cylinder lying along +z
+
+    GameObject* bullet = Group("BulletGun", mount);
+    Part("Base", "box", steel, {0, 0, 0}, {0.6f, 0.4f, 0.6f}, bullet->transform());
+    Part("Barrel", "cylinder", {0.15f, 0.15f, 0.17f, 1}, {0, 0.05f, 0.6f}, {0.16f, 0.9f, 0.16f},
+         bullet->transform(), along);
+    b.bulletSpawnPosition = Marker("BulletSpawnPosition", bullet->transform(), {0, 0.05f, 1.1f})->transform();
+    b.bulletGunObject = bullet;
+
+    GameObject* laser = Group("LaserGun", mount);
+    Part("Base", "box", {0.85f, 0.85f, 0.9f, 1}, {0, 0, 0}, {0.5f, 0.3f, 0.5f}, laser->transform());
+    Part("Emitter", "cylinder", {0.9f, 0.9f, 0.95f, 1}, {0, 0.05f, 0.5f}, {0.08f, 0.8f, 0.08f},
+         laser->transform(), along);
+    Part("Lens", "sphere", {1, 0.1f, 0.15f, 1}, {0, 0.05f, 0.92f}, {0.16f, 0.16f, 0.16f}, laser->transform());
+    b.laserStartPoint = Marker("LaserStartPoint", laser->transform(), {0, 0.05f, 1.0f})->transform();
+    b.laserShooterLineRenderer = AddLine(*Group("LaserBeam", laser->transform()), {1, 0.15f, 0.2f, 1});
+    auto* beamEnd = Group("LaserEndPoint", laser->transform())->AddComponent<engine::FeedbackPlayer>();
+    beamEnd->feedbackName = "LaserEnd";
+    beamEnd->kind = engine::FeedbackKind::BeamEnd;
+    beamEnd->duration = 0.2f;
+    b.laserEndPointParticle = beamEnd;
+    b.laserGunObject = laser;
+
+    GameObject* fire = Group("FlameThrowerGun", mount);
+    Part("Tank", "capsule", {0.8f, 0.2f, 0.1f, 1}, {0, 0, -0.1f}, {0.35f, 0.25f, 0.35f}, fire->transform(),
+         along);
+    Part("Nozzle", "cone", {0.25f, 0.25f, 0.25f, 1}, {0, 0, 0.55f}, {0.3f, 0.5f, 0.3f}, fire->transform(),
+         along);
+    GameObject* muzzle = Marker("FireStartSpawnPosition", fire->transform(), {0, 0, 0.85f});
+    b.fireStartSpawnPosition = muzzle->transform();
+    GameObject* flame = Group("FireEffect", fire->transform(), {0, 0, 0.85f}, along); // emits along +z
+    auto* flames = flame->AddComponent<engine::ParticleSystem>();
+    flames->playOnAwake = false;
+    flames->emissionRate = 60;
+    flames->startLifetime = 0.5f;
+    flames->startSpeed = 6;
+    flames->startSize = 0.3f;
+    flames->coneAngle = 12;
+    flames->startColor = {1, 0.55f, 0.1f, 1};
+    b.fireEffect = flames;
+    b.flameThrowerGun = fire;
+
+    GameObject* tesla = Group("TeslaTower", mount);
+    Part("Base", "cylinder", steel, {0, -0.1f, 0}, {0.5f, 0.2f, 0.5f}, tesla->transform());
+    for (int i = 0; i < 3; ++i)
+        Part("Coil" + std::to_string(i + 1), "cylinder", {0.75f, 0.45f, 0.2f, 1},
+             {0, 0.05f + 0.14f * static_cast<float>(i), 0},
+             {0.42f - 0.06f * static_cast<float>(i), 0.07f, 0.42f}, tesla->transform());
+    Part("Orb", "sphere", {0.4f, 0.85f, 1, 1}, {0, 0.55f, 0}, {0.28f, 0.28f, 0.28f}, tesla->transform());
+    b.teslaStartSpawnPosition =
+        Marker("TeslaStartSpawnPosition", tesla->transform(), {0, 0.55f, 0})->transform();
+    b.teslaLineRenderer = AddLine(*Group("TeslaArc", tesla->transform()), {0.5f, 0.9f, 1, 1});
+    b.teslaTowerObject = tesla;
+
+    GameObject* chakri = Group("ChakriContainer", mount);
+    Part("Hub", "cylinder", steel, {0, 0, 0}, {0.35f, 0.3f, 0.35f}, chakri->transform());
+    Part("Arm", "box", steel, {0, 0, 0.55f}, {0.12f, 0.12f, 0.9f}, chakri->transform());
+    GameObject* blade = Group("ChakriBlade", chakri->transform(), {0, 0, 1.1f});
+    Part("Disc", "cylinder", {0.82f, 0.84f, 0.88f, 1}, {0, 0, 0}, {0.8f, 0.05f, 0.8f}, blade->transform());
+    for (int i = 0; i < 6; ++i)
+        Part("Tooth" + std::to_string(i + 1), "box", {0.9f, 0.92f, 0.95f, 1},
+             glm::vec3(0.42f * glm::cos(glm::radians(60.0f * i)), 0,
+                       0.42f * glm::sin(glm::radians(60.0f * i))),
+             {0.16f, 0.04f, 0.16f}, blade->transform(), {0, 60.0f * static_cast<float>(i) + 45, 0});
+    blade->AddComponent<Chakri>();
+    b.chakriObject = blade;
+    b.chakriContainer = chakri;
+
+    GameObject* grenade = Group("GrenadeGun", mount);
+    Part("Base", "box", {0.35f, 0.4f, 0.22f, 1}, {0, -0.05f, 0}, {0.7f, 0.3f, 0.7f}, grenade->transform());
+    // A short, wide tube tipped up at 45 degrees.
+    Part("Mortar", "cylinder", {0.25f, 0.3f, 0.18f, 1}, {0, 0.25f, 0.15f}, {0.4f, 0.6f, 0.4f},
+         grenade->transform(), {45, 0, 0});
+    b.grenadeSpawnPoint = Marker("GrenadeSpawnPoint", grenade->transform(), {0, 0.5f, 0.4f})->transform();
+    b.grenadeGunObject = grenade;
+
+    for (GameObject* gun : {bullet, laser, fire, tesla, chakri, grenade}) gun->SetActive(false);
+}
+
+// Projectile and volume templates; their behaviour comes with the firing.
+GameObject* MakeProjectileTemplate(const std::string& name, const std::string& mesh, glm::vec4 color,
+                                   glm::vec3 scale) {
+    GameObject* root = GameObject::CreateTemplate(name);
+    root->SetActive(false); // spawned switched off, into a pool or for one shot
+    Part("Body", mesh, color, glm::vec3(0), scale, root->transform());
+    return root;
+}
+
+// --- UI ---------------------------------------------------------------------------------------------
+
+RectTransform* Place(GameObject& go, glm::vec2 size, glm::vec2 position) {
+    auto* rect = go.AddComponent<RectTransform>();
+    rect->sizeDelta = size;
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+GameObject* Ui(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 position) {
+    GameObject* go = GameObject::Create(name, parent);
+    Place(*go, size, position);
+    return go;
+}
+
+engine::Image* AddImage(GameObject& go, glm::vec4 color, const std::string& sprite = "rounded",
+                        bool takesHits = true) {
+    auto* image = go.AddComponent<engine::Image>();
+    image->color = color;
+    image->sprite = sprite;
+    image->raycastTarget = takesHits;
+    return image;
+}
+
+engine::Text* Label(const std::string& name, Transform* parent, const std::string& text, int fontSize,
+                    glm::vec2 size, glm::vec2 position, glm::vec4 color = kWhite) {
+    GameObject* go = Ui(name, parent, size, position);
+    auto* label = go->AddComponent<engine::Text>();
+    label->SetText(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->raycastTarget = false;
+    return label;
+}
+
+engine::Button* MakeButton(const std::string& name, Transform* parent, glm::vec4 color, glm::vec2 size,
+                           glm::vec2 position) {
+    GameObject* go = Ui(name, parent, size, position);
+    AddImage(*go, color);
+    return go->AddComponent<engine::Button>();
+}
+
+GameObject* Hand(const std::string& name, Transform* parent) {
+    GameObject* hand = Ui(name, parent, {44, 44}, {kHandOffset, -kHandOffset});
+    AddImage(*hand, {1, 0.95f, 0.85f, 1}, "circle", false);
+    hand->SetActive(false);
+    return hand;
+}
+
+GameObject* WorldCanvas(const std::string& name, Transform* parent, glm::vec3 local, glm::vec2 size) {
+    GameObject* go = Group(name, parent, local);
+    go->transform()->SetLocalScale(glm::vec3(kCanvasScale));
+    go->AddComponent<RectTransform>()->sizeDelta = size;
+    go->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+    return go;
+}
+
+engine::Slider* MakeSlider(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 position,
+                           glm::vec4 fillColor) {
+    GameObject* go = Ui(name, parent, size, position);
+    auto* slider = go->AddComponent<engine::Slider>();
+    AddImage(*Ui("Background", go->transform(), size, {0, 0}), {0.05f, 0.05f, 0.07f, 0.9f}, "rounded", false);
+    GameObject* fill = GameObject::Create("Fill", go->transform());
+    auto* fillRect = fill->AddComponent<RectTransform>();
+    fillRect->anchorMin = {0, 0};
+    fillRect->anchorMax = {1, 1};
+    fillRect->sizeDelta = {0, 0};
+    AddImage(*fill, fillColor, "rounded", false);
+    slider->fillRect = fillRect;
+    return slider;
+}
+
+void MakeBuildingPanel(Building& b, const GameData* data, Transform* building) {
+    GameObject* canvas =
+        WorldCanvas("BuildingDataCanvas", building, {-kPanelX, kMountY, kPanelZ}, kPanelSize);
+    GameObject* panel = Ui("BuildingDataContainer", canvas->transform(), kPanelSize, {0, 0});
+    AddImage(*panel, kPanelColor, "rounded", false);
+    BuildingUIData& record = *b.buildData;
+    record.buildingDataContainer = panel;
+
+    // A new building's starting record: level 1 with the first row's health and price.
+    record.buildingLevel = 1;
+    if (data && !data->buildData.empty()) {
+        record.hpValue = data->buildData[0].health;
+        record.upgradeValue = data->buildData[0].upgradeCost;
+    }
+    Transform* p = panel->transform();
+    record.buildingLevelText = Label("BuildingLevelText", p, "LVL . 1", 34, {280, 44}, {0, 72});
+    record.buildingHPText =
+        Label("BuildingHPText", p, "HP  " + std::to_string(record.hpValue), 30, {280, 40}, {0, 30});
+
+    GameObject* upgradeUi = Ui("BuildingHealthUpgradeUI", p, {280, 70}, {0, -25});
+    upgradeUi->SetActive(false); // shown once the building carries a gun
+    record.buildingHealthUpgradeUI = upgradeUi;
+    engine::Button* upgrade =
+        MakeButton("UpgradeBtn", upgradeUi->transform(), {0.2f, 0.65f, 0.3f, 1}, {200, 60}, {0, 0});
+    record.upgradeButton = upgrade;
+    record.buildingUpgradeText = Label("BuildingUpgradeText", upgrade->transform(),
+                                       std::to_string(record.upgradeValue), 30, {120, 50}, {20, 0});
+    GameObject* coin = Ui("CoinIcon", upgrade->transform(), {34, 34}, {-60, 0});
+    AddImage(*coin, kGold, "circle", false);
+    record.coinIcon = coin;
+    b.upgradeHealthHandIcon = Hand("UpgradeHealthHandIcon", upgrade->transform());
+
+    engine::Button* sell = MakeButton("RemoveBuildBtn", p, {0.75f, 0.2f, 0.2f, 1}, {140, 44}, {0, -78});
+    Label("Text", sell->transform(), "SELL", 26, {140, 44}, {0, 0});
+    sell->gameObject()->SetActive(false); // shown while more than one building stands
+    b.removeBuildBtn = sell;
+}
+
+void MakeGunCard(Building& b, int type, const GameData* data, Transform* row) {
+    const std::string gun = kGunNames[static_cast<size_t>(type)];
+    GameObject* card = Ui(gun + "Card", row, {90, 150}, {0, 0});
+    AddImage(*card, {0.16f, 0.2f, 0.3f, 1}, "rounded", false);
+    auto* script = card->AddComponent<GunCard>();
+    Transform* c = card->transform();
+    Label("NameText", c, gun, 18, {88, 24}, {0, 60});
+    GameObject* icon = Ui("Icon", c, {56, 56}, {0, 22});
+    engine::Image* iconImage = AddImage(*icon, {0.85f, 0.85f, 0.9f, 1}, gun + "Icon", false);
+    engine::Button* buy = MakeButton("UnlockBtn", c, {0.2f, 0.65f, 0.3f, 1}, {84, 44}, {0, -45});
+    const int price = data && static_cast<size_t>(type) < data->weapons.size()
+                          ? data->weapons[static_cast<size_t>(type)].gunUnlockCost
+                          : 0;
+    engine::Text* priceText =
+        Label("PriceText", buy->transform(), std::to_string(price), 20, {60, 40}, {10, 0});
+    AddImage(*Ui("CoinIcon", buy->transform(), {20, 20}, {-28, 0}), kGold, "circle", false);
+    script->SetUnlockBtn(buy);
+    script->unlockCost = price;
+    card->SetActive(false);
+
+    GunCardData entry;
+    entry.gunType = static_cast<BuildingType>(type);
+    entry.cardScript = script;
+    entry.gunCard = card;
+    entry.upgradeCost = priceText;
+    entry.gunIcon = iconImage;
+    b.gunCardList.push_back(entry);
+    if (type == static_cast<int>(BuildingType::BulletBuilding)) b.bulletHandIcon = Hand("BulletHandIcon", c);
+    if (type == static_cast<int>(BuildingType::ChakriBuilding)) b.chakriHandIcon = Hand("ChakriHandIcon", c);
+}
+
+// Separators on the step bar: after an always-present first cell, each shown line takes an equal cell and
+// draws its mark on the cell's left edge, so n - 1 lines mark the steps of an n-step bar.
+void MakeSliderLines(Building& b, Transform* slider, glm::vec2 size, int count) {
+    GameObject* row = Ui("Lines", slider, size, {0, 0});
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->childControlWidth = false;
+    layout->childForceExpandWidth = true;
+    layout->childAlignment = engine::TextAnchor::MiddleLeft;
+    Ui("LineStart", row->transform(), {0, size.y}, {0, 0});
+    for (int i = 0; i < count; ++i) {
+        GameObject* line = Ui("Line" + std::to_string(i + 1), row->transform(), {0, size.y}, {0, 0});
+        GameObject* mark = GameObject::Create("Mark", line->transform());
+        auto* rect = mark->AddComponent<RectTransform>();
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {0, 1};
+        rect->sizeDelta = {4, 0};
+        AddImage(*mark, {0.9f, 0.9f, 0.95f, 1}, "", false);
+        line->SetActive(false);
+        b.lines.emplace_back(line);
+    }
+}
+
+int LargestStepCount(const GameData* data) {
+    size_t largest = 5;
+    if (data)
+        for (const weaponData& weapon : data->weapons)
+            for (const weaponLevelData& level : weapon.levelData)
+                largest = std::max(largest, level.weaponLevelDetailData.size());
+    return static_cast<int>(largest);
+}
+
+void MakeGunPanel(Building& b, const GameData* data, Transform* building) {
+    GameObject* canvas = WorldCanvas("GunCanvas", building, {kPanelX, kMountY, kPanelZ}, kPanelSize);
+    Transform* root = canvas->transform();
+
+    // The select-gun button holds the offered cards, so they go with it once a gun is bought.
+    engine::Button* select = MakeButton("SelectGunBtn", root, kPanelColor, kPanelSize, {0, 0});
+    Transform* s = select->transform();
+    Label("Text", s, "SELECT GUN", 28, {280, 36}, {0, 78});
+    b.selectBtnHandIcon = Hand("SelectBtnHandIcon", s);
+    GameObject* cards = Ui("GunCardParent", s, {290, 150}, {0, -18});
+    auto* row = cards->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 6;
+    row->childControlWidth = false;
+    row->childControlHeight = false;
+    row->childForceExpandWidth = false;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    b.gunCardParent = cards;
+    for (int type = 0; type < static_cast<int>(kGunNames.size()); ++type)
+        MakeGunCard(b, type, data, cards->transform());
+    select->gameObject()->SetActive(false); // a new building's spawn shows it
+    b.selectGunBtn = select->gameObject();
+
+    GameObject* card = Ui("GunUpgradeCard", root, kPanelSize, {0, 0});
+    AddImage(*card, kPanelColor, "rounded", false);
+    Transform* c = card->transform();
+    GameObject* icon = Ui("GunUpgradeIcon", c, {60, 60}, {-110, 62});
+    b.gunUpgradeIcon = AddImage(*icon, {0.85f, 0.85f, 0.9f, 1}, "BulletIcon", false);
+    b.levelText = Label("LevelText", c, "LVL . 1", 32, {180, 44}, {30, 62});
+    const glm::vec2 barSize{260, 26};
+    engine::Slider* bar = MakeSlider("UpgradeSlider", c, barSize, {0, 16}, {0.3f, 0.75f, 1, 1});
+    bar->SetWholeNumbers(true);
+    b.upgradeSlider = bar;
+    MakeSliderLines(b, bar->transform(), barSize, LargestStepCount(data) - 1);
+    Label("DamageLabel", c, "DMG", 24, {70, 34}, {-95, -24});
+    b.damageText = Label("DamageText", c, "0", 28, {120, 34}, {0, -24});
+    engine::Button* upgrade = MakeButton("UpgradeGunBtn", c, {0.2f, 0.65f, 0.3f, 1}, {200, 54}, {0, -70});
+    b.upgradeCostText = Label("UpgradeCostText", upgrade->transform(), "0", 28, {120, 46}, {20, 0});
+    AddImage(*Ui("CoinIcon", upgrade->transform(), {30, 30}, {-60, 0}), kGold, "circle", false);
+    b.upgradeGunHandIcon = Hand("UpgradeGunHandIcon", upgrade->transform());
+    card->SetActive(false); // shown once a gun is mounted
+    b.gunUpgradeCard = card;
+}
+
+engine::ParticleSystem* MakeEffect(const std::string& name, Transform* parent, glm::vec3 local,
+                                   glm::vec3 euler, glm::vec4 color) {
+    GameObject* go = Group(name, parent, local, euler);
+    auto* effect = go->AddComponent<engine::ParticleSystem>();
+    effect->startColor = color;
+    go->SetActive(false);
+    return effect;
+}
+
+} // namespace
+
+GameObject* BuildBuildingTemplate(const std::shared_ptr<GameData>& given) {
+    // The shipped asset unless the caller brings its own numbers.
+    const std::shared_ptr<GameData> gameData = given ? given : LoadGameDataAsset(nullptr);
+    const GameData* data = gameData.get();
+    GameObject* root = GameObject::CreateTemplate("Building");
+    root->SetTag("Building");
+    Transform* t = root->transform();
+    auto* body = root->AddComponent<engine::BoxCollider>();
+    body->SetCenter({0, kBodyBottom + kBodyHeight / 2, 0});
+    body->SetSize({kBodyWidth, kBodyHeight, kBodyWidth});
+
+    auto* health = root->AddComponent<HealthController>();
+    health->isBuilding = true;
+    auto* b = root->AddComponent<Building>();
+    b->healthController = health;
+    b->gameData = gameData;
+    b->thresholdDistanceToDetectEnemy = kDetectRange;
+    b->bulletPoolSize = kBulletPool;
+    for (const char* gun : kGunNames) b->gunIconList.push_back(std::string(gun) + "Icon");
+
+    GameObject* levels = Group("Levels", t);
+    for (int level = 1; level <= 4; ++level)
+        b->buildingLevels.emplace_back(MakeLevelModel(level, levels->transform()));
+    b->centerTransform = Group("Center", t, {0, kMountY, 0})->transform();
+
+    GameObject* hand = Group("HandParent", t, {0, kMountY, kFrontZ - 0.35f});
+    hand->SetActive(false); // the first frame shows it for a mounted gun
+    b->handParent = hand;
+    GameObject* gunParent = Group("GunParent", hand->transform());
+    b->gunParentTransform = gunParent->transform();
+    MakeGuns(*b, gunParent->transform());
+
+    b->bulletPrefab = MakeProjectileTemplate("Bullet", "sphere", {1, 0.85f, 0.2f, 1}, glm::vec3(0.18f));
+    b->grenadePrefab = MakeProjectileTemplate("Grenade", "sphere", {0.25f, 0.35f, 0.15f, 1}, glm::vec3(0.3f));
+    b->fireCollidePrefab =
+        MakeProjectileTemplate("FireCollider", "box", {1, 0.45f, 0.1f, 0.35f}, glm::vec3(1.0f, 0.8f, 3.0f));
+
+    MakeBuildingPanel(*b, data, t);
+    MakeGunPanel(*b, data, t);
+
+    GameObject* bar = WorldCanvas("HealthBar", t, {0, kBodyBottom + kBodyHeight + 0.05f, kPanelZ}, {240, 24});
+    engine::Slider* slider =
+        MakeSlider("HealthSlider", bar->transform(), {240, 24}, {0, 0}, {0.3f, 0.85f, 0.3f, 1});
+    slider->SetMinValue(0);
+    slider->SetMaxValue(1);
+    slider->SetValue(1);
+    health->healthSlider = slider;
+    bar->SetActive(false); // shown for a while after each hit
+    b->healthBar = bar;
+
+    // The first building's drop from the sky: a rocket flame under it, then smoke where it lands.
+    engine::ParticleSystem* rocket =
+        MakeEffect("BuildingRocketParticle", t, {0, kBodyBottom, 0}, {180, 0, 0}, {1, 0.6f, 0.15f, 1});
+    rocket->emissionRate = 80;
+    rocket->startLifetime = 0.5f;
+    rocket->startSpeed = 6;
+    rocket->startSize = 0.35f;
+    rocket->coneAngle = 15;
+    b->buildingRocketParticle = rocket->gameObject();
+    engine::ParticleSystem* smoke = MakeEffect("BuildingSmokeParticle", t, {0, kBodyBottom + 0.1f, 0},
+                                               {0, 0, 0}, {0.7f, 0.7f, 0.7f, 0.8f});
+    smoke->loop = false;
+    smoke->duration = 1.5f;
+    smoke->emissionRate = 15;
+    smoke->burstCount = 30;
+    smoke->startLifetime = 1.5f;
+    smoke->startSpeed = 1.5f;
+    smoke->startSize = 0.6f;
+    smoke->coneAngle = 85;
+    b->buildingSmokeParticle = smoke->gameObject();
+    return root;
+}
 
 } // namespace content

@@ -12,7 +12,8 @@ class GameObject;
 
 namespace content {
 
-/// Builds the template (GameObject::CreateTemplate("Building")), its numbers from `gameData`.
+/// Builds the template (GameObject::CreateTemplate("Building")), its numbers from `gameData` (the shipped
+/// asset when null).
 engine::GameObject* BuildBuildingTemplate(const std::shared_ptr<GameData>& gameData);
 
 } // namespace content

@@ -10,7 +10,7 @@ namespace content {
 /// Name of the first game scene, at build index 1.
 inline constexpr const char* kFirstGameScene = "Environment1";
 
-/// Registers the boot scene (build index 0) and the game scenes.
+/// Registers the boot scene (build index 0), the three environments (1 to 3) and the "test" scene (4).
 void RegisterScenes(engine::World& world);
 
 } // namespace content

@@ -35,21 +35,43 @@ bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && st
 
 glm::vec3 Vec(const float* p) { return {p[0], p[1], p[2]}; }
 
+float Flat(glm::vec3 a, glm::vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
 // Large frames are cut into steps no longer than this, so a slow frame does not throw agents past corners.
 constexpr float kMaxStep = 0.05f;
 constexpr int kMaxSteps = 8;
 // Below this speed an agent keeps its facing.
 constexpr float kTurnSpeed = 0.05f;
-// An arrived agent pushed this much beyond its stopping distance (plus its radius) walks on again.
+// Slack for a waiting agent to walk on, and the least distance an arrived one may be pushed before it does.
 constexpr float kResumeSlack = 0.25f;
 // Arrival tolerance, and the lowest braking speed (so braking ends in finite time).
 constexpr float kArriveSlack = 0.01f;
 constexpr float kMinBrakeSpeed = 0.25f;
+// Callers test "flat distance < stopping distance" (an attack range, say), so agents arrive this far inside
+// it (a tenth of it when that is less) and brake towards twice as far in: a nudge from a neighbour leaves
+// them inside. One pushed out of it walks back.
+constexpr float kArriveMargin = 0.1f;
+float Margin(float stop) { return std::min(kArriveMargin, 0.1f * stop); }
+float ArriveWithin(float stop) { return std::max(stop - Margin(stop), kArriveSlack); }
+float AimAt(float stop) { return std::max(stop - 2.0f * Margin(stop), 0.0f); }
+float ResumeBeyond(float stop) { return std::max(stop, kResumeSlack); }
 // Queueing: how near a standing agent must be (the crowd may hold a blocked walker about this far short of
 // it), how much nearer its goal an agent must get to count as moving on, and in how long.
 constexpr float kQueueGap = 1.0f;
 constexpr float kProgress = 0.2f;
 constexpr float kQueueAfter = 1.0f;
+// Before queueing, a blocked agent tries this many free places on its circle in range, one at a time; a
+// waiting one looks for a free place beside it this often, and takes one only this many widths away.
+constexpr int kPlaceTries = 3;
+constexpr float kLookAgainEvery = 1.0f;
+constexpr float kBesideWidths = 2.5f;
+// A place is free when nobody's middle is nearer it than this share of the two radii.
+constexpr float kFreeShare = 0.8f;
+// How many circles, half a radius apart, a free place is looked for on.
+constexpr int kPlaceDepths = 3;
 // How far short of its goal an agent stops keeping its distance from the others.
 constexpr float kApproach = 3.0f;
 // The crowd looks for neighbours in a square of its grid cells but takes only the first 32 agents it finds
@@ -59,6 +81,12 @@ constexpr float kApproach = 3.0f;
 // kQueryFill agents, from kFarQuery radii out in the open down to just past those touching it.
 constexpr float kFarQuery = 12.0f;
 constexpr float kQueryFill = 20.0f;
+// The square costs one grid lookup per cell, so even a large agent looks no farther than this (but always
+// past those touching it).
+constexpr float kMostQuery = 12.0f;
+float FarQuery(float radius) {
+    return std::max(std::min(radius * kFarQuery, kMostQuery), 2.0f * radius + 0.25f);
+}
 constexpr float kDensityCell = 2.0f;
 // The crowd thins and packs slowly: the ranges are fitted again every this many updates.
 constexpr int kFitEvery = 4;
@@ -125,7 +153,8 @@ bool NavMesh::Build() {
 
     mesh_ = dtAllocNavMesh();
     if (!mesh_ || dtStatusFailed(mesh_->init(built.data, built.size, DT_TILE_FREE_DATA))) {
-        if (!mesh_) dtFree(built.data);
+        // The mesh owns the data only once it holds the tile, which a failed init never does.
+        dtFree(built.data);
         Debug::LogError("NavMesh: build failed: the navigation data did not load");
         DestroyMesh();
         return false;
@@ -155,6 +184,10 @@ bool NavMesh::MakeCrowd(int capacity) {
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(0, &avoid);
+    // Near the goal, looking far ahead stalls agents that close in on it together: each sees the others'
+    // way cross its own and slows down, and they end standing short of it.
+    avoid.horizTime = 0.25f;
+    crowd->setObstacleAvoidanceParams(1, &avoid);
     dtFreeCrowd(crowd_);
     crowd_ = crowd;
     crowdCapacity_ = capacity;
@@ -228,6 +261,9 @@ void NavMesh::AddAgent(NavMeshAgent& agent) {
 
 void NavMesh::RemoveAgent(NavMeshAgent& agent) {
     Unplace(agent);
+    agent.hasPlace_ = false;
+    agent.claimed_ = false;
+    std::erase(claimants_, &agent);
     const int i = agent.listIndex_;
     if (i < 0 || i >= static_cast<int>(agents_.size()) || agents_[static_cast<size_t>(i)] != &agent) return;
     agents_[static_cast<size_t>(i)] = agents_.back();
@@ -242,16 +278,18 @@ void NavMesh::PushParams(NavMeshAgent& agent) {
     params.height = settings_.agentHeight;
     params.maxAcceleration = agent.acceleration_;
     params.maxSpeed = agent.brakeSpeed_ >= 0 ? std::min(agent.brakeSpeed_, agent.speed_) : agent.speed_;
-    params.collisionQueryRange = agent.queryRange_ > 0 ? agent.queryRange_ : params.radius * kFarQuery;
+    params.collisionQueryRange = agent.queryRange_ > 0 ? agent.queryRange_ : FarQuery(params.radius);
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
     // A standing agent neither dodges nor keeps its distance: the walkers steer round it, and it only moves
     // when one bumps into it.
-    params.updateFlags = agent.moving_ ? DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                             (agent.finalApproach_ ? 0 : DT_CROWD_SEPARATION) |
-                                             DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO
-                                       : 0;
-    params.obstacleAvoidanceType = 0;
+    const bool squeeze = agent.claimed_ && agent.finalApproach_;
+    params.updateFlags = agent.moving_
+                             ? DT_CROWD_ANTICIPATE_TURNS | (squeeze ? 0 : DT_CROWD_OBSTACLE_AVOIDANCE) |
+                                   (agent.finalApproach_ ? 0 : DT_CROWD_SEPARATION) | DT_CROWD_OPTIMIZE_VIS |
+                                   DT_CROWD_OPTIMIZE_TOPO
+                             : 0;
+    params.obstacleAvoidanceType = agent.finalApproach_ ? 1 : 0;
     params.queryFilterType = 0;
     params.userData = nullptr;
     if (agent.crowdIndex_ >= 0) crowd_->updateAgentParameters(agent.crowdIndex_, &params);
@@ -303,6 +341,9 @@ bool NavMesh::Place(NavMeshAgent& agent, glm::vec3 position) {
         byCrowdIndex_.resize(static_cast<size_t>(index) + 1);
     byCrowdIndex_[static_cast<size_t>(index)] = &agent;
     agent.queued_ = false;
+    agent.hasPlace_ = false;
+    agent.claimed_ = false; // its mesh reference may be gone
+    agent.placeTries_ = 0;
     agent.blockedFor_ = 0;
     PushParams(agent);
     agent.transform()->SetPosition(point);
@@ -359,6 +400,9 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, glm::vec3 destination) {
     agent.requestNeeded_ = true;
     agent.arrived_ = false;
     agent.queued_ = false;
+    agent.hasPlace_ = false;
+    agent.claimed_ = false;
+    agent.placeTries_ = 0;
     agent.pending_ = true;
     agent.brakeSpeed_ = -1;
     agent.paramsDirty_ = true;
@@ -376,8 +420,19 @@ void NavMesh::SteerBeforeStep(NavMeshAgent& agent) {
     const bool wantMove = agent.hasDestination_ && !agent.isStopped_ && !agent.arrived_;
     if (wantMove) {
         if (agent.requestNeeded_ || !agent.moving_) {
-            crowd_->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(agent.targetRef_),
-                                      &agent.target_.x);
+            // Unless it has found a free place already, it makes for the place in range on its own side:
+            // walking to the destination's rim point would send all round the obstacle to one side.
+            if (!agent.claimed_) {
+                const glm::vec3 pos = Vec(crowd_->getAgent(agent.crowdIndex_)->npos);
+                agent.hasPlace_ = FindPlace(agent, pos, std::numeric_limits<float>::infinity(), false,
+                                            &agent.place_, &agent.placeRef_);
+            }
+            if (agent.hasPlace_)
+                crowd_->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(agent.placeRef_),
+                                          &agent.place_.x);
+            else
+                crowd_->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(agent.targetRef_),
+                                          &agent.target_.x);
             agent.requestNeeded_ = false;
             agent.moving_ = true;
             agent.pending_ = true;
@@ -414,11 +469,19 @@ void NavMesh::ReadAfterStep(NavMeshAgent& agent, float dt, bool moved) {
 
     if (!agent.moving_) {
         agent.remaining_ = agent.hasDestination_ ? glm::distance(pos, agent.target_) : 0.0f;
-        const bool resume = agent.queued_
-                                ? !HolderAhead(agent, kQueueGap + kResumeSlack)
-                                : std::min(agent.remaining_, glm::distance(pos, agent.destination_)) >
-                                      agent.stoppingDistance_ + agent.radius_ + kResumeSlack;
-        if (agent.arrived_ && !agent.isStopped_ && resume) {
+        if (!agent.arrived_ || agent.isStopped_) return;
+        bool resume = agent.queued_ ? !HolderAhead(agent, kQueueGap + kResumeSlack)
+                                    : Reach(agent, pos) > ResumeBeyond(agent.stoppingDistance_);
+        if (resume) agent.placeTries_ = 0;
+        // A place in range may come free beside a waiting agent (one ahead was taken away); it gets one
+        // try at it.
+        agent.lookAgainIn_ -= dt;
+        if (!resume && agent.queued_ && moved && agent.lookAgainIn_ <= 0) {
+            agent.lookAgainIn_ = kLookAgainEvery;
+            agent.placeTries_ = kPlaceTries - 1;
+            resume = TakePlace(agent, pos, kBesideWidths * 2.0f * std::max(agent.radius_, 0.01f));
+        }
+        if (resume) {
             agent.arrived_ = false;
             agent.queued_ = false;
             agent.requestNeeded_ = true;
@@ -460,44 +523,63 @@ void NavMesh::ReadAfterStep(NavMeshAgent& agent, float dt, bool moved) {
     const bool endInView =
         ca->ncorners == 0 || (ca->cornerFlags[ca->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
     if (!endInView) remaining += glm::distance(from, Vec(ca->corridor.getTarget()));
-    agent.remaining_ = remaining;
+    // On the way to a place, what is left is told as far as the destination's own mesh point.
+    agent.remaining_ = agent.hasPlace_ ? remaining + glm::distance(agent.place_, agent.target_) : remaining;
 
     // A destination inside an obstacle (a building) snaps to one point of its rim. Measuring the stopping
     // distance to that point would stop agents on its side short of the destination itself and crowd
     // those from the far side round it; they measure to the destination instead (as long as their way
     // round is not much longer than the rim is from it, so they do not stop behind a wall). Only when the
-    // destination lies deeper inside than the stopping distance is the rim point the goal.
-    const float offset = glm::distance(agent.destination_, agent.target_);
-    const bool toDestination = offset > kArriveSlack && offset < agent.stoppingDistance_;
-    const float detour = agent.stoppingDistance_ + 2.0f * offset;
-    const float straight = glm::distance(pos, agent.destination_);
-    const bool arrive = toDestination
-                            ? straight <= agent.stoppingDistance_ + kArriveSlack && remaining <= detour
-                            : endInView && remaining <= agent.stoppingDistance_ + kArriveSlack;
+    // destination lies deeper inside than the stopping distance is the rim point the goal. An agent making
+    // for a place on the circle in range (which looks at the destination with no wall between) measures
+    // to the destination too; its path there is at most about the circle's width.
+    const float stop = agent.stoppingDistance_;
+    const bool toDestination = agent.hasPlace_ || MeasuresToDestination(agent);
+    const float offset = Flat(agent.destination_, agent.target_);
+    const float detour =
+        agent.hasPlace_ ? std::max(stop + 2.0f * offset, 2.0f * stop + agent.radius_) : stop + 2.0f * offset;
+    const float straight = Flat(pos, agent.destination_);
+    const float within = ArriveWithin(stop), aim = AimAt(stop);
+    const bool arrive =
+        toDestination ? straight <= within && remaining <= detour : endInView && remaining <= within;
     if (arrive) {
         agent.arrived_ = true;
+        agent.hasPlace_ = false;
+        agent.claimed_ = false;
+        agent.placeTries_ = 0;
         crowd_->resetMoveTarget(agent.crowdIndex_);
         agent.moving_ = false;
         PushParams(agent);
         return;
     }
-    // The way left to go is never less than these straight measures.
-    const float ahead = toDestination ? std::max(straight - agent.stoppingDistance_, remaining - detour)
-                                      : remaining - agent.stoppingDistance_;
-    // Queue behind those who stand nearer once pressing against them gets the agent no further for a
-    // while; one that merely brushes past a standing agent on its way to a free place walks on.
-    if (ahead < agent.progressMark_ - kProgress) {
-        agent.progressMark_ = ahead;
+    // The way left to go is never less than these straight measures; on the way to a place, the path
+    // there (which may run along the circle) is what shrinks.
+    const float ahead = toDestination ? std::max(straight - aim, remaining - detour) : remaining - aim;
+    const float progress = agent.hasPlace_ ? remaining : ahead;
+    // Once pressing against those who stand nearer gets the agent no further for a while, it tries a free
+    // place on the circle in range, and queues behind them only when there is none (or several such tries
+    // got it nowhere). One that merely brushes past a standing agent on its way walks on.
+    if (progress < agent.progressMark_ - kProgress) {
+        agent.progressMark_ = progress;
         agent.blockedFor_ = 0;
     } else {
         agent.blockedFor_ += dt;
-        if (agent.blockedFor_ >= kQueueAfter && HolderAhead(agent, kQueueGap)) {
-            agent.arrived_ = true;
-            agent.queued_ = true;
-            crowd_->resetMoveTarget(agent.crowdIndex_);
-            agent.moving_ = false;
-            PushParams(agent);
-            return;
+        if (agent.blockedFor_ >= kQueueAfter) {
+            // The next step asks for the way to the place.
+            if (agent.placeTries_ < kPlaceTries && moved &&
+                TakePlace(agent, pos, std::numeric_limits<float>::infinity()))
+                return;
+            if (HolderAhead(agent, kQueueGap)) {
+                agent.arrived_ = true;
+                agent.queued_ = true;
+                agent.hasPlace_ = false;
+                agent.claimed_ = false;
+                agent.lookAgainIn_ = kLookAgainEvery;
+                crowd_->resetMoveTarget(agent.crowdIndex_);
+                agent.moving_ = false;
+                PushParams(agent);
+                return;
+            }
         }
     }
     // Separation spreads walkers sideways; near the goal it would keep them off the free places beside
@@ -507,14 +589,27 @@ void NavMesh::ReadAfterStep(NavMeshAgent& agent, float dt, bool moved) {
         agent.finalApproach_ = approach;
         agent.paramsDirty_ = true;
     }
-    // Brake so the agent comes to rest at its stopping distance rather than past it.
-    const float left = std::max(0.0f, ahead);
-    const float cap =
-        std::min(agent.speed_, std::max(std::sqrt(2.0f * agent.acceleration_ * left), kMinBrakeSpeed));
-    if (agent.paramsDirty_ || std::abs(cap - agent.brakeSpeed_) > 0.01f * std::max(agent.speed_, 0.1f)) {
+    // Brake so the agent comes to rest inside its stopping distance rather than past it, and never goes
+    // farther in one frame than it has left (which matters only for outlandish accelerations).
+    const float left = std::max(
+        0.0f, agent.hasPlace_ ? std::max(std::min(remaining, straight - aim), remaining - detour) : ahead);
+    float cap = std::sqrt(2.0f * agent.acceleration_ * left);
+    if (dt > 0) cap = std::min(cap, left / dt);
+    cap = std::min(agent.speed_, std::max(cap, kMinBrakeSpeed));
+    const float least = agent.brakeSpeed_ < 0 ? 0.0f : std::min(cap, agent.brakeSpeed_);
+    if (agent.paramsDirty_ || std::abs(cap - agent.brakeSpeed_) > 0.02f * std::max(least, 0.1f)) {
         agent.brakeSpeed_ = cap;
         PushParams(agent);
     }
+}
+
+bool NavMesh::MeasuresToDestination(const NavMeshAgent& agent) {
+    const float offset = Flat(agent.destination_, agent.target_);
+    return offset > kArriveSlack && offset < agent.stoppingDistance_;
+}
+
+float NavMesh::Reach(const NavMeshAgent& agent, glm::vec3 pos) {
+    return Flat(pos, MeasuresToDestination(agent) ? agent.destination_ : agent.target_);
 }
 
 const NavMeshAgent* NavMesh::HolderAhead(const NavMeshAgent& agent, float gap) const {
@@ -530,9 +625,139 @@ const NavMeshAgent* NavMesh::HolderAhead(const NavMeshAgent& agent, float gap) c
         if (glm::distance(other->destination_, agent.destination_) > 0.5f) continue;
         const glm::vec3 at = Vec(crowd_->getAgent(index)->npos);
         if (glm::distance(at, pos) > agent.radius_ + other->radius_ + gap) continue;
+        // One stopped out of range is about to walk back in: nobody to wait for.
+        if (!other->queued_ && Reach(*other, at) > ResumeBeyond(other->stoppingDistance_)) continue;
         if (glm::distance(at, other->destination_) < mine) return other;
     }
     return nullptr;
+}
+
+NavMesh::RingView& NavMesh::ViewOf(const NavMeshAgent& agent, float ring, float me) {
+    for (size_t i = 0; i < usedViews_; ++i) {
+        RingView& view = ringViews_[i];
+        if (view.middle == agent.destination_ && view.ring == ring && view.me == me) return view;
+    }
+    if (usedViews_ == ringViews_.size()) ringViews_.emplace_back();
+    RingView& view = ringViews_[usedViews_++];
+    view.middle = agent.destination_;
+    view.ring = ring;
+    view.me = me;
+    view.full = false;
+    view.others.clear();
+    // Everyone who could stand on a place from the circle in to the deepest one looked at.
+    const float deepest = ring - 0.5f * me * static_cast<float>(kPlaceDepths - 1);
+    for (const NavMeshAgent* other : agents_) {
+        if (other->crowdIndex_ < 0) continue;
+        const float* p = crowd_->getAgent(other->crowdIndex_)->npos;
+        const float r = std::max(other->radius_, 0.01f);
+        const float d = Flat(Vec(p), view.middle);
+        if (d > ring + me + r || d < deepest - me - r) continue;
+        view.others.push_back({p[0], p[2], r, other->crowdIndex_});
+    }
+    return view;
+}
+
+bool NavMesh::IsFree(const RingView& view, const NavMeshAgent& agent, glm::vec3 point) {
+    const float me = view.me;
+    for (const RingView::Other& other : view.others) {
+        if (other.index == agent.crowdIndex_) continue;
+        const float dx = other.x - point.x, dz = other.z - point.z, near = kFreeShare * (me + other.radius);
+        if (dx * dx + dz * dz < near * near) return false;
+    }
+    // Nor is one free that another agent is on its way to.
+    for (size_t i = 0; i < claimants_.size();) {
+        const NavMeshAgent* other = claimants_[i];
+        if (!other->claimed_ || other->crowdIndex_ < 0) {
+            claimants_[i] = claimants_.back();
+            claimants_.pop_back();
+            continue;
+        }
+        if (other != &agent && Flat(other->place_, point) < kFreeShare * (me + other->radius_)) return false;
+        ++i;
+    }
+    return true;
+}
+
+bool NavMesh::FindPlace(const NavMeshAgent& agent, glm::vec3 pos, float reach, bool free, glm::vec3* place,
+                        uint64_t* ref) {
+    const float stop = agent.stoppingDistance_;
+    // Only where the stopping distance reaches past the rim round the destination is there a circle.
+    const float rim = Flat(agent.destination_, agent.target_);
+    if (!(rim < stop)) return false;
+    const float ring = AimAt(stop);
+    const float me = std::max(agent.radius_, 0.01f);
+    if (ring < me) return false; // a point, not a circle: the one standing there holds it
+    const glm::vec3 middle = agent.destination_;
+    // Round the circle both ways from the agent's own side, half a width at a time: the first place
+    // found is the nearest.
+    constexpr float kPi = 3.14159265f;
+    const float start = std::atan2(pos.z - middle.z, pos.x - middle.x);
+    const float step = std::max(me / ring, kPi / 32.0f);
+    const int steps = static_cast<int>(kPi / step);
+    // Free places are looked for deeper in too, between those standing on the circle. Once a look all
+    // round has found none, none is free this frame.
+    RingView* view = free ? &ViewOf(agent, ring, me) : nullptr;
+    if (view && view->full) return false;
+    const int depths = free ? kPlaceDepths : 1;
+    for (int k = 0; k <= 2 * steps; ++k) {
+        const float side = static_cast<float>(k % 2 ? (k + 1) / 2 : -(k / 2));
+        const float a = start + side * step;
+        const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+        if (Flat(middle + ring * dir, pos) > reach) {
+            if (k % 2 == 0) break; // both ways beyond reach now
+            continue;
+        }
+        for (int depth = 0; depth < depths; ++depth) {
+            const float r = ring - 0.5f * me * static_cast<float>(depth);
+            if (r < me) break;
+            glm::vec3 p = middle + r * dir;
+            p.y = pos.y;
+            if (view && !IsFree(*view, agent, p)) continue;
+            // A point just off the mesh (round a corner of the obstacle) moves onto it, if still in range.
+            glm::vec3 onMesh;
+            uint64_t found = 0;
+            if (!FindNearest(p, me, &onMesh, &found) || Flat(onMesh, p) > 0.5f * me)
+                break; // deeper is off too
+            if (Flat(onMesh, middle) >= ArriveWithin(stop) || !InSight(onMesh, found, middle, rim)) continue;
+            if (view && Flat(onMesh, p) > 0.05f && !IsFree(*view, agent, onMesh)) continue;
+            *place = onMesh;
+            *ref = found;
+            return true;
+        }
+    }
+    if (view && !std::isfinite(reach)) view->full = true;
+    return false;
+}
+
+bool NavMesh::InSight(glm::vec3 place, uint64_t ref, glm::vec3 middle, float rim) const {
+    const dtQueryFilter filter;
+    const glm::vec3 end(middle.x, place.y, middle.z);
+    float t = 0, normal[3];
+    int visited = 0;
+    if (dtStatusFailed(query_->raycast(static_cast<dtPolyRef>(ref), &place.x, &end.x, &filter, &t, normal,
+                                       nullptr, &visited, 0)))
+        return false;
+    if (t > 1.0f) return true; // the destination lies on the mesh in plain view
+    // The mesh ends where the obstacle round the destination begins (at the rim, or round a corner a
+    // little farther), not at a wall between.
+    return Flat(place + t * (end - place), middle) <= 1.5f * rim + 0.1f;
+}
+
+bool NavMesh::TakePlace(NavMeshAgent& agent, glm::vec3 pos, float reach) {
+    ++agent.placeTries_;
+    glm::vec3 place;
+    uint64_t ref = 0;
+    if (!FindPlace(agent, pos, reach, true, &place, &ref)) return false;
+    if (std::find(claimants_.begin(), claimants_.end(), &agent) == claimants_.end())
+        claimants_.push_back(&agent);
+    agent.hasPlace_ = true;
+    agent.claimed_ = true;
+    agent.place_ = place;
+    agent.placeRef_ = ref;
+    agent.requestNeeded_ = true;
+    agent.progressMark_ = std::numeric_limits<float>::max();
+    agent.blockedFor_ = 0;
+    return true;
 }
 
 void NavMesh::FitQueryRanges() {
@@ -575,7 +800,7 @@ void NavMesh::FitQueryRanges() {
         const float radius = std::max(agent->radius_, 0.01f);
         const float density = static_cast<float>(around) / (9.0f * kDensityCell * kDensityCell);
         const float fit = 0.5f * (std::sqrt(kQueryFill / density) - gridCell);
-        const float range = std::clamp(fit, 2.0f * radius + 0.25f, radius * kFarQuery);
+        const float range = std::clamp(fit, 2.0f * radius + 0.25f, FarQuery(radius));
         if (std::abs(range - agent->queryRange_) > 0.1f * range) {
             agent->queryRange_ = range;
             agent->paramsDirty_ = true;
@@ -617,6 +842,7 @@ void NavMesh::Update() {
     }
 
     const bool moved = dt > 0;
+    usedViews_ = 0; // the agents move
     if (moved) {
         const int steps = std::min(kMaxSteps, static_cast<int>(std::ceil(dt / kMaxStep)));
         const float step = dt / static_cast<float>(steps);

@@ -100,11 +100,43 @@ private:
     int polygons_ = 0;
     uint32_t meshVersion_ = 0;
     bool dirty_ = true;
-    /// A holding agent touching `agent`, nearer their common destination; null when none.
+    /// A holding agent touching `agent`, nearer their common destination, that stands in range of it or
+    /// waits behind one who does; null when none.
     const NavMeshAgent* HolderAhead(const NavMeshAgent& agent, float gap) const;
+    /// Whether the agent measures its stopping distance to its destination rather than to the mesh point
+    /// the destination snapped to, and that distance from `pos`.
+    static bool MeasuresToDestination(const NavMeshAgent& agent);
+    static float Reach(const NavMeshAgent& agent, glm::vec3 pos);
+    /// The place on the mesh just inside the agent's stopping distance of its destination nearest `pos`
+    /// (and within `reach` of it), free of other agents when `free`; false when there is none.
+    bool FindPlace(const NavMeshAgent& agent, glm::vec3 pos, float reach, bool free, glm::vec3* place,
+                   uint64_t* ref);
+    /// Whether the mesh runs straight from `place` towards `middle` up to the obstacle round it (whose
+    /// rim lies `rim` from it), with no wall between.
+    bool InSight(glm::vec3 place, uint64_t ref, glm::vec3 middle, float rim) const;
+    /// Sends the agent to the nearest free place (see FindPlace), which others then leave to it.
+    bool TakePlace(NavMeshAgent& agent, glm::vec3 pos, float reach);
+    /// Who stands near one circle round a destination (for agents of one radius), gathered once per
+    /// update when an agent looks for a free place on it.
+    struct RingView {
+        struct Other {
+            float x, z, radius;
+            int index; // in the crowd
+        };
+        glm::vec3 middle{0.0f};
+        float ring = 0, me = 0;
+        std::vector<Other> others;
+        bool full = false; // a look all round found no free place
+    };
+    RingView& ViewOf(const NavMeshAgent& agent, float ring, float me);
+    /// No other agent stands on `point`, nor is on its way to a place there.
+    bool IsFree(const RingView& view, const NavMeshAgent& agent, glm::vec3 point);
 
     std::vector<NavMeshAgent*> agents_; // enabled agents; each leaves in its OnDisable
     std::vector<NavMeshAgent*> byCrowdIndex_;
+    std::vector<RingView> ringViews_; // the first usedViews_ are this update's
+    size_t usedViews_ = 0;
+    std::vector<const NavMeshAgent*> claimants_; // agents walking to a place (and some that gave it up)
     struct CellCount {
         int count = 0;  // agents in the cell
         int around = 0; // and in the eight next to it

@@ -1,5 +1,10 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
@@ -13,8 +18,18 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       hasDestination_(other.hasDestination_), destination_(other.destination_),
       retarget_(other.hasDestination_) {}
 
+float NavMeshAgent::Limited(float value, float most, const char* what) const {
+    const float sane = Sane(value);
+    if (sane <= most) return sane;
+    char text[160];
+    std::snprintf(text, sizeof text, "': %s %g is out of bounds; using %g", what, static_cast<double>(value),
+                  static_cast<double>(most));
+    Debug::LogWarning("NavMeshAgent on '" + (gameObject() ? gameObject()->name() : std::string()) + text);
+    return most;
+}
+
 void NavMeshAgent::SetSpeed(float unitsPerSecond) {
-    speed_ = Sane(unitsPerSecond);
+    speed_ = Limited(unitsPerSecond, kMaxSpeed, "speed");
     ParamsChanged();
 }
 
@@ -24,7 +39,7 @@ void NavMeshAgent::SetAcceleration(float unitsPerSecondSquared) {
 }
 
 void NavMeshAgent::SetRadius(float radius) {
-    radius_ = Sane(radius);
+    radius_ = Limited(radius, kMaxRadius, "radius");
     ParamsChanged();
 }
 
@@ -48,6 +63,8 @@ void NavMeshAgent::ResetPath() {
     requestNeeded_ = false;
     arrived_ = false;
     queued_ = false;
+    hasPlace_ = false;
+    claimed_ = false;
     pending_ = false;
     pathFound_ = false;
     remaining_ = 0;

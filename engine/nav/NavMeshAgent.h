@@ -4,10 +4,12 @@
 // disabled, it leaves and stays where it is. Its object's position (and, with updateRotation, its facing)
 // follows the crowd each frame; moving the object by hand teleports the agent there.
 //
-// It stops within stoppingDistance of its destination (of the path's end when the destination lies deeper
-// inside an obstacle than that), braking on the way so it does not overshoot, and walks on again if it gets
-// pushed well out of that distance. One that gets no nearer for a while, pressed against agents standing
-// between it and the same destination, queues behind them and holds until the way ahead clears.
+// It stops a little inside stoppingDistance of its destination, measured flat (of the path's end when the
+// destination lies deeper inside an obstacle than that), braking on the way so it does not overshoot, and
+// walks back if it gets pushed out of that distance. One that gets no nearer for a while, pressed against
+// agents standing between it and the same destination, first looks for a free place on the circle just
+// inside the distance and walks there; only when there is none does it queue behind those standing in
+// range, and it holds until the way ahead clears or a place comes free beside it.
 #include <cstdint>
 
 #include <glm/vec3.hpp>
@@ -20,6 +22,11 @@ class NavMesh;
 
 class NavMeshAgent : public Component {
 public:
+    /// Larger values (bad data) are clamped with a warning: the crowd's neighbour search grows with the
+    /// radius (a huge one stalls the game), and no walker is anywhere near this fast.
+    static constexpr float kMaxRadius = 5.0f;
+    static constexpr float kMaxSpeed = 250.0f;
+
     NavMeshAgent() = default;
     /// A copy (Instantiate) carries the settings and the destination, not the crowd membership.
     NavMeshAgent(const NavMeshAgent& other);
@@ -52,7 +59,8 @@ public:
     /// no mesh lies near.
     bool Warp(glm::vec3 position);
 
-    /// Distance along the path to its end (straight to the end once arrived or stopped); 0 without a path.
+    /// Distance along the path to its end, the mesh point the destination snapped to (by way of the place in
+    /// range it makes for, if any; straight once arrived or stopped); 0 without a path.
     float remainingDistance() const { return remaining_; }
     glm::vec3 velocity() const { return velocity_; }
     bool hasPath() const { return hasDestination_ && !pathPending() && pathFound_; }
@@ -66,6 +74,8 @@ private:
     friend class NavMesh;
 
     static float Sane(float v) { return v > 0 ? v : 0; }
+    /// `value` made sane and at most `most`; a larger one (bad data) is clamped with a warning.
+    float Limited(float value, float most, const char* what) const;
     void ParamsChanged() { paramsDirty_ = true; }
 
     float speed_ = 3.5f;
@@ -95,8 +105,14 @@ private:
     bool arrived_ = false;
     bool finalApproach_ = false; // near its goal: no separation from the others
     bool queued_ = false;        // holding behind agents that arrived before it
-    float progressMark_ = 0;     // how far it had left to go when it last got on
-    float blockedFor_ = 0;       // seconds since then
+    bool hasPlace_ = false;      // walking to a place in range rather than to the destination itself
+    bool claimed_ = false;       // one found free beside those who arrived first (others leave it be)
+    glm::vec3 place_{0.0f};
+    uint64_t placeRef_ = 0;
+    int placeTries_ = 0;     // places tried since it last arrived
+    float lookAgainIn_ = 0;  // seconds until a waiting agent looks for a free place again
+    float progressMark_ = 0; // how far it had left to go when it last got on
+    float blockedFor_ = 0;   // seconds since then
     bool pending_ = false;
     bool pathFound_ = false;
     bool paramsDirty_ = true;

@@ -1,13 +1,17 @@
-// Agents on a navigation mesh built from boxes: arriving and stopping, holding still, bad destinations,
-// obstacles, enabling and warping. Frames are stepped by the test.
+// Agents on a navigation mesh built from boxes: arriving and stopping (inside the stopping distance, round
+// a crowded tower, not behind a wall), holding still, bad destinations and values, obstacles, enabling and
+// warping. Frames are stepped by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
@@ -114,6 +118,132 @@ TEST_F(NavTest, CrowdAtTheTowerStaysApart) {
             overlapping += d < 0.8f * (agents[i]->radius() + agents[j]->radius());
         }
     EXPECT_EQ(overlapping, 0);
+}
+
+TEST_F(NavTest, ArrivedAgentsStandStrictlyInsideTheirStoppingDistance) {
+    // Callers test "flat distance < stopping distance" (an attack range, say), which one standing a hair
+    // outside never passes. Each case leaves room for everyone within the distance.
+    struct Case {
+        const char* name;
+        float tower; // footprint of a tower on the destination; 0 for open floor
+        float stop;
+        int agents;
+    };
+    const Case cases[] = {
+        {"melee at a tower", 3.0f, 2.5f, 8},  {"tower, test scene's distance", 3.0f, 3.5f, 12},
+        {"open floor, melee", 0.0f, 1.5f, 6}, {"open floor, short", 0.0f, 0.5f, 1},
+        {"ranged", 2.0f, 8.0f, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reset();
+        SetUp();
+        if (c.tower > 0) Obstacle("Tower", {0, 2, 0}, {c.tower, 4, c.tower});
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < c.agents; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / static_cast<float>(c.agents) + 0.3f;
+            agents.push_back(Agent({17.0f * std::cos(a), 0.0f, 17.0f * std::sin(a)}, c.stop));
+        }
+        world->Frame(kFrame);
+        for (NavMeshAgent* agent : agents) ASSERT_TRUE(agent->SetDestination({0, 0, 0}));
+        Seconds(15);
+        for (size_t i = 0; i < agents.size(); ++i) {
+            const glm::vec3 p = agents[i]->transform()->position();
+            SCOPED_TRACE(testing::Message() << "agent " << i << " at " << p.x << ", " << p.z);
+            EXPECT_LT(Flat(p, {0, 0, 0}), c.stop);
+            EXPECT_GT(Flat(p, {0, 0, 0}), c.stop - 1.0f); // braked near it, not run deep in
+            EXPECT_LT(glm::length(agents[i]->velocity()), 0.05f);
+        }
+    }
+}
+
+TEST_F(NavTest, MeleeCrowdFillsTheRingRoundTheTower) {
+    // More agents than the ring holds, from all sides at once: those who find a place on it stand there,
+    // those who find none wait behind, and nobody stands inside another.
+    struct Case {
+        float tower, stop;
+        int agents, atLeastInside;
+    };
+    for (const Case& c : {Case{3.0f, 3.0f, 30, 15}, Case{2.0f, 2.0f, 20, 8}}) {
+        SCOPED_TRACE(testing::Message() << "tower " << c.tower << ", stopping distance " << c.stop);
+        world.reset();
+        SetUp();
+        GameObject* field = GameObject::Create("Field");
+        field->transform()->SetPosition({0, -0.5f, 0});
+        field->AddComponent<NavMeshSource>()->SetBox({0, 0, 0}, {100, 1, 100});
+        Obstacle("Tower", {0, 2, 0}, {c.tower, 4, c.tower});
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < c.agents; ++i) {
+            const float a = static_cast<float>(i) * 2.3999632f; // golden angle: no two come the same way
+            const float r = 25.0f + static_cast<float>((i * 7) % 20);
+            agents.push_back(Agent({r * std::cos(a), 0.0f, r * std::sin(a)}, c.stop));
+        }
+        world->Frame(kFrame);
+        for (NavMeshAgent* agent : agents) ASSERT_TRUE(agent->SetDestination({0, 0, 0}));
+        Seconds(30);
+
+        int inside = 0, overlapping = 0;
+        for (size_t i = 0; i < agents.size(); ++i) {
+            const glm::vec3 p = agents[i]->transform()->position();
+            inside += Flat(p, {0, 0, 0}) < c.stop;
+            for (size_t j = i + 1; j < agents.size(); ++j)
+                overlapping += Flat(p, agents[j]->transform()->position()) <
+                               0.8f * (agents[i]->radius() + agents[j]->radius());
+        }
+        EXPECT_GE(inside, c.atLeastInside);
+        EXPECT_EQ(overlapping, 0);
+    }
+}
+
+TEST_F(NavTest, AgentInRangeBehindAWallWalksRoundIt) {
+    // The destination is within the stopping distance of the wall's far side, but standing there would
+    // put the wall between them: the agent walks round to the destination's side.
+    Obstacle("Wall", {0, 1, 1.5f}, {10, 2, 0.4f});
+    NavMeshAgent* agent = Agent({0, 0, 8}, 3.0f);
+    world->Frame(kFrame);
+    ASSERT_TRUE(agent->SetDestination({0, 0, 0}));
+    Seconds(15);
+    const glm::vec3 p = agent->transform()->position();
+    EXPECT_LT(p.z, 1.0f);
+    EXPECT_LT(Flat(p, {0, 0, 0}), 3.0f);
+    EXPECT_LT(glm::length(agent->velocity()), 0.05f);
+}
+
+TEST_F(NavTest, OutlandishRadiusAndSpeedAreClampedAndStillArrive) {
+    struct Case {
+        const char* name;
+        float radius, speed, acceleration;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"huge radius", 1e6f, 3.5f, 8.0f, "radius"},
+        {"huge speed", 0.5f, 1e9f, 8.0f, "speed"},
+        {"huge speed and acceleration", 0.5f, 1e9f, 1e9f, "speed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reset();
+        SetUp();
+        NavMeshAgent* agent = Agent({-15, 0, 0}, 0.5f);
+        agent->SetRadius(c.radius);
+        agent->SetSpeed(c.speed);
+        agent->SetAcceleration(c.acceleration);
+        EXPECT_LE(agent->radius(), NavMeshAgent::kMaxRadius);
+        EXPECT_LE(agent->speed(), NavMeshAgent::kMaxSpeed);
+        int warnings = 0;
+        for (const LogLine& line : Debug::Lines())
+            warnings += line.level == LogLevel::Warning && line.text.find(c.warning) != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+
+        ASSERT_TRUE(agent->SetDestination({15, 0, 0}));
+        float farthest = -100;
+        for (int i = 0; i < 20 * 64; ++i) {
+            world->Frame(kFrame);
+            farthest = std::max(farthest, agent->transform()->position().x);
+        }
+        EXPECT_LT(Flat(agent->transform()->position(), {15, 0, 0}), 0.5f);
+        EXPECT_LT(farthest, 15.5f); // braked in time, not thrown to the edge of the floor
+    }
 }
 
 TEST_F(NavTest, AgentsBeyondRoomInRangeQueueBehindTheFirst) {

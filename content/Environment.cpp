@@ -1,0 +1,267 @@
+#include "content/Environment.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "Script/BuildingManager.h"
+#include "Script/CameraManager.h"
+#include "Script/EnemyManager.h"
+#include "Script/FollowMainCamera.h"
+#include "Script/PlayerDataPrefs.h"
+#include "Script/UIManager.h"
+#include "content/BuildingTemplate.h"
+#include "content/GameDataReader.h"
+#include "content/KitObjects.h"
+#include "content/Screens.h"
+#include "content/ScreensUi.h"
+#include "content/Shapes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/CameraBrain.h"
+#include "engine/platform/VirtualCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::VirtualCamera;
+
+// The views look down at 23 degrees; the tower manager's drag undoes exactly this tilt.
+constexpr float kTilt = 23;
+// Half the height of the home screen's orthographic view: a six-storey tower fits between the top bar and
+// the button groups.
+constexpr float kHomeViewSize = 12;
+constexpr float kFieldOfView = 60;
+// Renderers on this layer are drawn by the 3D-world camera only (nothing uses it yet).
+constexpr int kWorld3DLayer = 8;
+constexpr int kGameViews = 6;
+// Wall and spike sets: one per level of those defences.
+constexpr int kDefenceLevels = 5;
+// Levels this far behind the stored one can no longer be played in this scene, so they get no wave set.
+constexpr int kWaveSetWindow = 100;
+// A stored level so far out that its index passes this is not a level anyone reached by playing; it gets
+// no wave set (the tower manager reports it) rather than a list of a billion empty entries.
+constexpr int kMaxWaveSetIndex = 100000;
+
+VirtualCamera* MakeView(const std::string& name, GameObject& parent, glm::vec3 position, float fov) {
+    GameObject* go = GameObject::Create(name, parent.transform());
+    go->transform()->SetPosition(position);
+    go->transform()->SetLocalEulerAngles({kTilt, 0, 0});
+    auto* view = go->AddComponent<VirtualCamera>();
+    view->fieldOfView = fov;
+    view->orthographicSize = kHomeViewSize;
+    view->SetPriority(0);
+    return view;
+}
+
+void BuildCameraRig() {
+    GameObject* views = GameObject::Create("VirtualCameras");
+    // The home view is orthographic and stands close in front of the tower: the drag maps the pointer's
+    // height on the screen to a slot height relative to this camera's own height, which holds when the
+    // screen's centre sees the tower about 1.4 below the camera (z -3.3 at this tilt).
+    VirtualCamera* home = MakeView("HomeCamera", *views, {0, 6, -3.3f}, kFieldOfView);
+    VirtualCamera* homeStart = MakeView("HomeStartCamera", *views, {0, 7, -3.8f}, kFieldOfView);
+    VirtualCamera* upgrade = MakeView("UpgradeCamera", *views, {3.5f, 6, -11}, 45);
+    upgrade->transform()->LookAt({0, 4, 0});
+    VirtualCamera* game = nullptr;
+    std::vector<engine::Ref<VirtualCamera>> gameViews;
+    for (int n = 1; n <= kGameViews; ++n) {
+        // Taller towers are seen from further back and higher up.
+        const float storeys = static_cast<float>(n - 1);
+        VirtualCamera* view = MakeView("GameCamera" + std::to_string(n), *views,
+                                       {0, 9 + 1.6f * storeys, -16 - 2.6f * storeys}, kFieldOfView);
+        if (n == 1) game = view;
+        gameViews.emplace_back(view);
+    }
+
+    GameObject* main = GameObject::Create("Main Camera");
+    main->SetTag("MainCamera");
+    auto* camera = main->AddComponent<engine::Camera>();
+    main->AddComponent<engine::CameraBrain>();
+    auto* manager = main->AddComponent<CameraManager>();
+    manager->fov = kFieldOfView;
+    manager->orthographicSize = kHomeViewSize;
+    manager->homeScreenCamera = home;
+    manager->homeScreenStartCamera = homeStart;
+    manager->gameScreenCamera = game;
+    manager->upgradeScreenCamera = upgrade;
+    manager->gameScreenVirtualCameras = gameViews;
+    main->transform()->SetPosition(home->transform()->position());
+    main->transform()->SetRotation(home->transform()->rotation());
+
+    GameObject* world3D = GameObject::Create("World3DCamera");
+    auto* worldCamera = world3D->AddComponent<engine::Camera>();
+    worldCamera->SetDepth(1);
+    worldCamera->SetCullingMask(1u << kWorld3DLayer);
+    auto* follower = world3D->AddComponent<FollowMainCamera>();
+    follower->fov = kFieldOfView;
+    follower->orthographicSize = kHomeViewSize;
+    follower->mainCamera = camera;
+    follower->world3DCamera = worldCamera;
+}
+
+GameObject* BuildGround(const EnvironmentLook& look) {
+    // The field runs from behind the tower far out in front of it, where the enemies come from.
+    GameObject* ground = MakeShape("Ground", "box", look.groundColor, {0, -0.1f, 20}, {90, 0.2f, 76});
+    ground->AddComponent<engine::BoxCollider>();
+    ground->AddComponent<engine::NavMeshSource>()->SetKind(engine::NavMeshSource::Kind::Walkable);
+    MakeShape("Path", "box", look.pathColor, {0, 0.005f, 26}, {6, 0.02f, 52});
+    // The home view stands so close that the ground in front of it lies behind its near plane; the lower
+    // part of the screen then looks at the field's earthen front face.
+    const glm::vec4 earth{look.groundColor.r * 0.55f, look.groundColor.g * 0.45f, look.groundColor.b * 0.4f,
+                          1};
+    MakeShape("Cliff", "box", earth, {0, -20.2f, 28}, {90, 40, 60});
+    MakeShape("TowerPad", "cylinder", {0.55f, 0.55f, 0.58f, 1}, {0, 0.02f, 0}, {4.2f, 0.04f, 4.2f});
+    return ground;
+}
+
+std::shared_ptr<engine::Material> MakeMaterial(const std::string& name, glm::vec4 color) {
+    auto material = std::make_shared<engine::Material>();
+    material->name = name;
+    material->color = color;
+    return material;
+}
+
+/// The defence objects of the field, all hidden until the player places one.
+void BuildDefences(Dunmarch::UIManager& screens) {
+    GameObject* patch =
+        MakeShape("GroundDefence", "box", {0.9f, 0.8f, 0.5f, 1}, {0, 0.03f, 10}, {10, 0.05f, 6});
+    patch->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    patch->SetActive(false);
+    screens.groundDefence = patch;
+    screens.groundDefenceRenderer = patch->GetComponent<engine::MeshRenderer>();
+    screens.sandMaterial = MakeMaterial("Sand", {0.9f, 0.8f, 0.5f, 1});
+    screens.lavaMaterial = MakeMaterial("Lava", {1.0f, 0.35f, 0.1f, 1});
+
+    GameObject* walls = GameObject::Create("Walls");
+    GameObject* spikes = GameObject::Create("Spikes");
+    for (int level = 1; level <= kDefenceLevels; ++level) {
+        const float grade = static_cast<float>(level - 1) / (kDefenceLevels - 1);
+        const float height = 1.2f + 0.4f * static_cast<float>(level);
+        GameObject* wall = MakeShape("Wall" + std::to_string(level), "box",
+                                     {0.6f - 0.25f * grade, 0.55f - 0.2f * grade, 0.5f - 0.15f * grade, 1},
+                                     {0, height / 2, 5.5f}, {11, height, 0.8f}, walls->transform());
+        wall->SetTag("Wall");
+        wall->AddComponent<engine::BoxCollider>();
+        wall->SetActive(false);
+        screens.wallObjects.emplace_back(wall);
+
+        GameObject* set = GameObject::Create("Spike" + std::to_string(level), spikes->transform());
+        set->transform()->SetPosition({0, 0, 7.5f});
+        set->SetTag("Spike");
+        auto* area = set->AddComponent<engine::BoxCollider>();
+        area->SetIsTrigger(true);
+        area->SetSize({10, 1, 2});
+        const int count = 3 + 2 * level;
+        for (int i = 0; i < count; ++i) {
+            const float x = -4.5f + 9.0f * static_cast<float>(i) / static_cast<float>(count - 1);
+            MakeShape("Spike", "cone", {0.75f, 0.75f, 0.8f, 1}, {x, 0.4f + 0.1f * grade, 7.5f},
+                      {0.35f, 0.8f + 0.2f * grade, 0.35f}, set->transform());
+        }
+        set->SetActive(false);
+        screens.spikeObjects.emplace_back(set);
+    }
+}
+
+/// The glow around the tower while the booster runs; it waits at scale 0 and does not emit.
+engine::ParticleSystem* BuildBoostEffect() {
+    GameObject* go = GameObject::Create("BoostParticle");
+    go->transform()->SetPosition({0, 1, 0});
+    go->transform()->SetLocalScale({0, 0, 0});
+    auto* effect = go->AddComponent<engine::ParticleSystem>();
+    effect->playOnAwake = false;
+    effect->loop = true;
+    effect->emissionRate = 40;
+    effect->startSpeed = 3;
+    effect->startSize = 0.25f;
+    effect->startColor = kEnergyColor;
+    effect->coneAngle = 40;
+    return effect;
+}
+
+/// One inactive wave set per level index that this environment plays, up to the stored level; the other
+/// indices stay empty. The tower manager switches the current level's set on.
+std::vector<engine::Ref<EnemyManager>> BuildWaveSets(const std::string& sceneName) {
+    std::vector<engine::Ref<EnemyManager>> levelList;
+    GameObject* levels = GameObject::Create("Levels");
+    const int current = PlayerDataPrefs::CurrentLevel();
+    const int F = kFirstSceneLevelNo, S = kSecondSceneLevelNo, T = kThirdSceneLevelNo;
+    // Counted up to the stored level itself (inclusive), which may be the largest int there is.
+    for (int level = current > kWaveSetWindow ? current - kWaveSetWindow : 0; level <= current; ++level) {
+        const int index = BuildingManager::LevelIndex(level, F, S, T);
+        if (sceneName == BuildingManager::EnvironmentSceneName(level, F, S, T) && index >= 0 &&
+            index <= kMaxWaveSetIndex) {
+            if (static_cast<size_t>(index) >= levelList.size())
+                levelList.resize(static_cast<size_t>(index) + 1);
+            GameObject* set = GameObject::Create("Level" + std::to_string(index), levels->transform());
+            set->SetActive(false);
+            levelList[static_cast<size_t>(index)] = set->AddComponent<EnemyManager>();
+        }
+        if (level == current) break;
+    }
+    return levelList;
+}
+
+void BuildTowerManager(const std::string& sceneName, const std::shared_ptr<GameData>& gameData,
+                       GameObject& ground) {
+    std::vector<engine::Ref<EnemyManager>> levelList = BuildWaveSets(sceneName);
+    GameObject* object = GameObject::Create("BuildingManager");
+    object->SetActive(false); // the editor's values are in place before it wakes
+    auto* manager = object->AddComponent<BuildingManager>();
+    // Without a template the scene still loads; the scene check names the missing reference.
+    if (gameData) manager->buildingPrefab = BuildBuildingTemplate(gameData);
+    manager->spawnPoint = {0, 0.5f, 0};
+    manager->spawnOffcet = {0, 2.3f, 0};
+    manager->firstSceneLevelNo = kFirstSceneLevelNo;
+    manager->secondSceneLevelNo = kSecondSceneLevelNo;
+    manager->thirdSceneLevelNo = kThirdSceneLevelNo;
+    manager->navMeshSurface = ground.GetComponent<engine::NavMeshSource>();
+    manager->levelList = std::move(levelList);
+    object->SetActive(true);
+}
+
+GameObject* BuildCanvas() {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->SetTag("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    // The game's name along the top edge, between the two balance bars.
+    UiText("Title", *canvas, {kTop, {400, 80}, {0, -20}}, "Tower Defence", 40, {1, 1, 1, 0.8f});
+    return canvas;
+}
+
+} // namespace
+
+void BuildEnvironment(const EnvironmentLook& look) {
+    const std::shared_ptr<GameData> gameData = LoadGameDataAsset(nullptr);
+    BuildCameraRig();
+    GameObject* ground = BuildGround(look);
+    if (look.buildProps) look.buildProps();
+
+    // The screen manager is filled in while inactive, so it wakes with its editor data in place.
+    GameObject* managerObject = GameObject::Create("UIManager");
+    managerObject->SetActive(false);
+    auto* screens = managerObject->AddComponent<Dunmarch::UIManager>();
+    screens->gameData = gameData;
+    screens->energyDecreaseValue = 0.1f; // a full bar lasts 10 s of boost
+    BuildDefences(*screens);
+    screens->boostParticleSystem = BuildBoostEffect();
+    BuildTowerManager(look.sceneName, gameData, *ground);
+
+    GameObject* canvas = BuildCanvas();
+    BuildScreens(*screens, *canvas);
+    // The kit's alert, loading screen and fader lie over every screen.
+    AddKitObjects(*canvas);
+    AddLoadingObjects(*canvas);
+    managerObject->SetActive(true);
+}
+
+} // namespace content

@@ -1,0 +1,327 @@
+// The tower's layout file and the chosen guns: the timed restore and the Play button's bounce, the exact
+// compact text a save writes, damaged files and settings text, and the save at quit with the one-time
+// discard of the tutorial tower.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BattlefieldFixture.h"
+#include "Script/PlayerDataPrefs.h"
+
+using battlefield_testing::BattlefieldTest;
+
+namespace {
+
+class LayoutFileTest : public BattlefieldTest {
+protected:
+    void SetUp() override {
+        BattlefieldTest::SetUp();
+        PlayerDataPrefs::SetIsTutorialComplete(true);
+    }
+
+    // A saved building whose health and price agree with the gun table, as the building's first frame
+    // would set them.
+    BuildUIData Record(int buildIndex, int gun, int level, int step, int spent) const {
+        BuildUIData r;
+        r.buildIndex = buildIndex;
+        r.buildLevel = level;
+        r.isContainGun = gun != 6;
+        r.gunIndex = gun;
+        r.gunUpgradeValue = step;
+        r.gunLevel = 0;
+        r.totalCoinSpend = spent;
+        if (gun != 6) {
+            r.hpValue = gameData->weapons[gun].buildData[level - 1].health;
+            r.upgradeValue = gameData->weapons[gun].buildData[level - 1].upgradeCost;
+        } else {
+            r.hpValue = 100;
+            r.upgradeValue = 40;
+        }
+        return r;
+    }
+
+    // The compact text, written out by hand: the format other tools and older saves rely on.
+    static std::string Text(const BuildUIData& r) {
+        return "{\"buildIndex\":" + std::to_string(r.buildIndex) +
+               ",\"upgradeValue\":" + std::to_string(r.upgradeValue) +
+               ",\"hpValue\":" + std::to_string(r.hpValue) +
+               ",\"buildLevel\":" + std::to_string(r.buildLevel) +
+               ",\"isContainGun\":" + (r.isContainGun ? "true" : "false") +
+               ",\"gunIndex\":" + std::to_string(r.gunIndex) +
+               ",\"gunUpgradeValue\":" + std::to_string(r.gunUpgradeValue) +
+               ",\"gunLevel\":" + std::to_string(r.gunLevel) +
+               ",\"totalCoinSpend\":" + std::to_string(r.totalCoinSpend) + "}";
+    }
+    static std::string LayoutText(const std::vector<BuildUIData>& records) {
+        std::string out = "{\"buildUIDataList\":[";
+        for (size_t i = 0; i < records.size(); ++i) out += (i ? "," : "") + Text(records[i]);
+        return out + "]}";
+    }
+
+    static void ExpectRecord(const BuildingUIData& live, const BuildUIData& saved) {
+        EXPECT_EQ(live.buildIndex, saved.buildIndex);
+        EXPECT_EQ(live.upgradeValue, saved.upgradeValue);
+        EXPECT_EQ(live.hpValue, saved.hpValue);
+        EXPECT_EQ(live.buildingLevel, saved.buildLevel);
+        EXPECT_EQ(live.isContainGun, saved.isContainGun);
+        EXPECT_EQ(live.gunIndex, saved.gunIndex);
+        EXPECT_EQ(live.gunUpgradeValue, saved.gunUpgradeValue);
+        EXPECT_EQ(live.gunLevel, saved.gunLevel);
+        EXPECT_EQ(live.coinSpendToUpgrade, saved.totalCoinSpend);
+    }
+
+    /// Loads the environment and asks for the restore at that moment, as the home screen does.
+    BuildingManager* StartRestore() {
+        BuildingManager* m = LoadEnvironment();
+        restoreStart = world->time();
+        m->FetchGameData();
+        return m;
+    }
+
+    double restoreStart = 0;
+};
+
+TEST_F(LayoutFileTest, TowerOfThreeIsRebuiltOneBuildingEveryFifthOfASecondThenPlayBounces) {
+    withScreenManager = true;
+    PlayerDataPrefs::SetIsSecondUpgradeTutorialComplete(true);
+    PlayerDataPrefs::SetPlayerBuildCount(5); // corrected to the file's count
+    const std::vector<BuildUIData> saved = {Record(1, 4, 2, 1, 700), Record(2, 0, 1, 0, 300),
+                                            Record(3, 6, 1, 0, 0)};
+    WriteLayout(LayoutText(saved));
+    BuildingManager* m = StartRestore();
+
+    const std::pair<double, size_t> steps[] = {{0.8, 1}, {1.0, 2}, {1.2, 3}};
+    for (const auto& [at, count] : steps) {
+        RunUntil(restoreStart + at - kStep);
+        EXPECT_EQ(m->buildingsList.size(), count - 1) << "just before " << at << " s";
+        RunUntil(restoreStart + at);
+        EXPECT_EQ(m->buildingsList.size(), count) << "at " << at << " s";
+    }
+    EXPECT_EQ(PlayerDataPrefs::PlayerBuildCount(), 3);
+    EXPECT_TRUE(m->canWeStartPlayGame);
+
+    Run(0.25);
+    ASSERT_EQ(m->buildingUIData.size(), 3u);
+    const float heights[] = {5.1f, 2.8f, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("record " + std::to_string(i));
+        Building* b = m->buildingsList[i].get();
+        EXPECT_EQ(b->gameObject()->name(), "Building" + std::to_string(i + 1));
+        EXPECT_FLOAT_EQ(b->transform()->position().y, heights[i]);
+        EXPECT_EQ(m->buildingUIData[i], b->buildData);
+        ExpectRecord(*b->buildData, saved[i]);
+        EXPECT_EQ(b->buildingType, static_cast<BuildingType>(saved[i].gunIndex));
+    }
+
+    // Half a second after the last building, the Play button's bounce starts: 0.25 s per building of
+    // delay, then 0.25 s up to 80.
+    RunUntil(restoreStart + 1.7 + 0.75 + 0.25 - kStep);
+    EXPECT_NE(playBtn->transform()->localPosition().y, 80);
+    RunUntil(restoreStart + 1.7 + 0.75 + 0.25);
+    EXPECT_FLOAT_EQ(playBtn->transform()->localPosition().y, 80);
+}
+
+TEST_F(LayoutFileTest, NoFileOrAnEmptyListStartsOneNewBuildingAtOnce) {
+    for (const bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "empty list" : "no file");
+        engine::Files::Delete(layoutPath());
+        if (withFile) WriteLayout(R"({"buildUIDataList":[]})");
+        PlayerDataPrefs::SetPlayerBuildCount(2);
+        BuildingManager* m = StartRestore();
+        RunUntil(restoreStart + 0.6 - kStep);
+        EXPECT_TRUE(m->buildingsList.empty());
+        RunUntil(restoreStart + 0.6);
+        ASSERT_EQ(m->buildingsList.size(), 1u);
+        EXPECT_EQ(m->buildingsList[0]->gameObject()->name(), "Building1");
+        // An empty file corrects the count to 0 first; a missing file leaves it.
+        EXPECT_EQ(PlayerDataPrefs::PlayerBuildCount(), withFile ? 1 : 3);
+    }
+}
+
+TEST_F(LayoutFileTest, TwoRecordsOfOneIndexGiveTwoBuildingsWithTheLaterValuesEachListedTwice) {
+    const std::vector<BuildUIData> saved = {Record(1, 0, 1, 0, 100), Record(1, 2, 3, 2, 900)};
+    WriteLayout(LayoutText(saved));
+    BuildingManager* m = StartRestore();
+    RunUntil(restoreStart + 1.0);
+    ASSERT_EQ(m->buildingsList.size(), 2u);
+    ASSERT_EQ(m->buildingUIData.size(), 4u);
+    for (int i = 0; i < 2; ++i) {
+        Building* b = m->buildingsList[i].get();
+        ExpectRecord(*b->buildData, saved[1]);
+        EXPECT_EQ(b->gameObject()->name(), "Building1");
+        EXPECT_EQ(m->buildingUIData[2 * i], b->buildData);
+        EXPECT_EQ(m->buildingUIData[2 * i + 1], b->buildData);
+    }
+}
+
+TEST_F(LayoutFileTest, SaveWritesTheCompactTextInTowerOrderAndReadsBackToTheSameTower) {
+    BuildingManager* m = LoadEnvironment();
+    world->Frame(kStep);
+    m->SpawnBuilding(true, 0, true, false);
+    Run(0.3);
+    m->SpawnBuilding(true, 0, true, false);
+    Run(0.3);
+    // A gun on the bottom building, then dragged to the top: the drop renumbers, sorts and saves.
+    Building* dragged = m->buildingsList[1].get();
+    Building* other = m->buildingsList[0].get();
+    BuildingUIData& up = *dragged->buildData;
+    up.isContainGun = true;
+    up.gunIndex = 1;
+    up.buildingLevel = 3;
+    up.gunUpgradeValue = 2;
+    up.coinSpendToUpgrade = 1234;
+    up.hpValue = gameData->weapons[1].buildData[2].health;
+    up.upgradeValue = gameData->weapons[1].buildData[2].upgradeCost;
+    other->buildData->hpValue = 100;
+    other->buildData->upgradeValue = 40;
+    up.buildIndex = m->FindSwapObjectIndex(m->buildingYPositions[1]);
+    other->buildData->buildIndex = m->FindSwapObjectIndex(m->buildingYPositions[0]);
+    m->SortBuildingUIData();
+    m->SortBuildingData();
+    m->SaveBuildingAllUIData();
+
+    const std::string expected =
+        "{\"buildUIDataList\":[{\"buildIndex\":1,\"upgradeValue\":" + std::to_string(up.upgradeValue) +
+        ",\"hpValue\":" + std::to_string(up.hpValue) +
+        ",\"buildLevel\":3,\"isContainGun\":true,\"gunIndex\":1,\"gunUpgradeValue\":2,\"gunLevel\":0,"
+        "\"totalCoinSpend\":1234},{\"buildIndex\":2,\"upgradeValue\":40,\"hpValue\":100,\"buildLevel\":" +
+        std::to_string(other->buildData->buildingLevel) +
+        ",\"isContainGun\":false,\"gunIndex\":6,\"gunUpgradeValue\":0,\"gunLevel\":0,\"totalCoinSpend\":0}]}";
+    EXPECT_EQ(ReadLayout(), expected);
+    EXPECT_EQ(m->buildingsList[0].get(), dragged);
+    EXPECT_EQ(FilesStartingWith("Building"), std::vector<std::string>{"Building.json"}); // no temporary left
+
+    BuildingManager* restored = StartRestore();
+    RunUntil(restoreStart + 1.25);
+    ASSERT_EQ(restored->buildingsList.size(), 2u);
+    Building* top = restored->buildingsList[0].get();
+    EXPECT_EQ(top->buildData->gunIndex, 1);
+    EXPECT_EQ(top->buildData->coinSpendToUpgrade, 1234);
+    EXPECT_FLOAT_EQ(top->transform()->position().y, 2.8f);
+    EXPECT_FLOAT_EQ(restored->buildingsList[1]->transform()->position().y, 0.5f);
+    restored->SaveBuildingAllUIData();
+    EXPECT_EQ(ReadLayout(), expected);
+}
+
+TEST_F(LayoutFileTest, DamagedLayoutIsLoggedOnceMovedAsideAndTheGameGoesOnWithOneNewBuilding) {
+    const std::pair<const char*, std::string> files[] = {
+        {"truncated", LayoutText({Record(1, 0, 1, 0, 100)}).substr(0, 60)},
+        {"garbage", "\x01\xff not a layout \x7f"},
+        {"empty", ""},
+        {"not a gun",
+         R"({"buildUIDataList":[{"buildIndex":1,"upgradeValue":0,"hpValue":0,"buildLevel":1,)"
+         R"("isContainGun":true,"gunIndex":42,"gunUpgradeValue":0,"gunLevel":0,"totalCoinSpend":0}]})"},
+        {"wrong type", R"({"buildUIDataList":[{"buildIndex":"one"}]})"},
+    };
+    for (const auto& [label, text] : files) {
+        SCOPED_TRACE(label);
+        for (const std::string& name : FilesStartingWith("Building.json.corrupt-"))
+            std::filesystem::remove(dataDir / name);
+        WriteLayout(text);
+        PlayerDataPrefs::SetPlayerBuildCount(3);
+        BuildingManager* m = StartRestore();
+        engine::Debug::Clear();
+        RunUntil(restoreStart + 1.5);
+
+        EXPECT_EQ(LinesWith(layoutPath().string()), 1);
+        EXPECT_EQ(ManagerErrorLines(), 1);
+        EXPECT_FALSE(engine::Files::Exists(layoutPath()));
+        const std::vector<std::string> aside = FilesStartingWith("Building.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        std::string kept;
+        ASSERT_TRUE(engine::Files::ReadAllText(dataDir / aside[0], kept));
+        EXPECT_EQ(kept, text);
+        ASSERT_EQ(m->buildingsList.size(), 1u);
+        EXPECT_EQ(m->buildingsList[0]->gameObject()->name(), "Building1");
+        EXPECT_EQ(PlayerDataPrefs::PlayerBuildCount(), 1);
+    }
+}
+
+TEST_F(LayoutFileTest, ChosenGunsAreLoadedWhenTheManagerIsEnabled) {
+    editorGunNumbers = {2, 3, 5};
+    struct Row {
+        const char* label;
+        const char* stored; // null: no key
+        std::vector<int> expected;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"three guns", R"({"numbers":[4,0,1]})", {4, 0, 1}, "List Loaded: 4, 0, 1"},
+        {"no key", nullptr, {2, 3, 5}, nullptr},
+        {"truncated", R"({"numbers":[4,0)", {2, 3, 5}, nullptr},
+        {"garbage", "##?", {2, 3, 5}, nullptr},
+        {"not a gun type", R"({"numbers":[4,9,1]})", {2, 3, 5}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        engine::PlayerPrefs::DeleteAll();
+        if (row.stored) engine::PlayerPrefs::SetString("PlayerNumbers", row.stored);
+        engine::Debug::Clear();
+        BuildingManager* m = LoadEnvironment();
+        EXPECT_EQ(m->unlockGunNumber, row.expected);
+        if (row.line) {
+            ASSERT_EQ(LinesWith("List Loaded"), 1);
+            EXPECT_TRUE(std::any_of(engine::Debug::Lines().begin(), engine::Debug::Lines().end(),
+                                    [&](const engine::LogLine& l) { return l.text == row.line; }));
+        } else {
+            EXPECT_EQ(LinesWith("PlayerNumbers"), 1);
+            EXPECT_EQ(LinesWith("List Loaded"), 0);
+        }
+        const bool damaged = row.stored && !row.line;
+        EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerNumbers.corrupt"), damaged ? row.stored : "");
+        EXPECT_EQ(engine::PlayerPrefs::HasKey("PlayerNumbers"), row.stored && !damaged);
+    }
+}
+
+TEST_F(LayoutFileTest, ChosenGunsAreStoredAsCompactTextForTheNextScene) {
+    BuildingManager* m = LoadEnvironment();
+    m->unlockGunNumber = {2, 5, 3};
+    m->SetPlayerGunData();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerNumbers"), R"({"numbers":[2,5,3]})");
+    engine::Debug::Clear();
+    EXPECT_EQ(LoadEnvironment()->unlockGunNumber, (std::vector<int>{2, 5, 3}));
+    EXPECT_TRUE(engine::Debug::Contains("List Loaded: 2, 5, 3"));
+}
+
+TEST_F(LayoutFileTest, QuitSavesTheTowerOnlyOnceItHasBeenRestored) {
+    const std::vector<BuildUIData> saved = {Record(1, 0, 2, 1, 500), Record(2, 6, 1, 0, 0)};
+    const std::string original = LayoutText(saved);
+    struct Row {
+        const char* label;
+        double quitAt;
+        bool saves;
+    };
+    for (const Row row : {Row{"mid-restore", 0.85, false}, Row{"before the restore", 0.0, false},
+                          Row{"restored", 1.0, true}}) {
+        SCOPED_TRACE(row.label);
+        WriteLayout(original);
+        BuildingManager* m = row.quitAt > 0 ? StartRestore() : LoadEnvironment();
+        restoreStart = world->time();
+        RunUntil(restoreStart + row.quitAt);
+        if (row.saves) m->buildingsList[0]->buildData->coinSpendToUpgrade = 650;
+        m->OnApplicationQuit();
+        std::vector<BuildUIData> expected = saved;
+        if (row.saves) expected[0].totalCoinSpend = 650;
+        EXPECT_EQ(ReadLayout(), LayoutText(expected));
+    }
+}
+
+TEST_F(LayoutFileTest, QuitAfterTheSecondUpgradeTutorialDropsTheTutorialTowerOnce) {
+    PlayerDataPrefs::SetIsSecondUpgradeTutorialComplete(true);
+    PlayerDataPrefs::SetPlayerBuildCount(1);
+    WriteLayout(LayoutText({Record(1, 4, 1, 0, 0)}));
+    BuildingManager* m = StartRestore();
+    RunUntil(restoreStart + 1.0);
+    m->OnApplicationQuit();
+    EXPECT_FALSE(engine::Files::Exists(layoutPath()));
+    EXPECT_EQ(PlayerDataPrefs::PlayerBuildCount(), 0);
+    EXPECT_TRUE(PlayerDataPrefs::IsSaveDataFirstTime());
+
+    // Once done, a later quit keeps the tower.
+    m->OnApplicationQuit();
+    EXPECT_EQ(ReadLayout(), LayoutText({Record(1, 4, 1, 0, 0)}));
+    EXPECT_EQ(PlayerDataPrefs::PlayerBuildCount(), 0);
+}
+
+} // namespace

@@ -64,4 +64,11 @@ public:
     engine::Routine ScaleAndDestroyRoutine();
 
     void VisitRefs(engine::RefVisitor& visitor) override;
+
+private:
+    /// The one spawner behind the nine: places group k of wave j from the template of `type`.
+    engine::Routine SpawnGroup(int j, int k, EnemyType type);
+    engine::GameObject* TemplateOf(EnemyType type) const;
+    /// Logs why group k of wave j cannot place its enemies (no template, no spawn point); false when it can.
+    bool ReportUnplaceable(int j, int k, EnemyType type) const;
 };

@@ -1,0 +1,452 @@
+#include "content/WaveData.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Script/EnemyManager.h"
+#include "content/DescribeJson.h"
+#include "engine/core/Debug.h"
+
+namespace {
+
+using content::DescribeJson;
+using nlohmann::json;
+
+constexpr int kEnemyTypeCount = 9;
+const char* const kEnemyTypeNames[kEnemyTypeCount] = {"Type1", "Type2", "Type3", "Type4", "Type5",
+                                                      "Type6", "Boss1", "Boss2", "Boss3"};
+
+std::string Indexed(const std::string& path, size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+std::string Member(const std::string& path, const char* name) {
+    return path.empty() ? std::string(name) : path + "." + name;
+}
+
+std::string KnownTypes() {
+    std::string names;
+    for (const char* name : kEnemyTypeNames) names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
+
+// Walks the document, fills the records and stops at the first broken rule.
+class Checker {
+public:
+    explicit Checker(DataError& error) : error_(error) {}
+
+    bool Root(const json& root, WaveData& out) {
+        if (!root.is_object()) return Fail("(document)", "expected an object, found " + DescribeJson(root));
+        if (!Object(root, "", {"levels", "generated"}) || !List(root, "", "levels")) return false;
+        const json& levels = root.at("levels");
+        for (size_t i = 0; i < levels.size(); ++i) {
+            if (!Level(levels[i], Indexed("levels", i), out)) return false;
+        }
+        return Rule(root.at("generated"), "generated", out.generated);
+    }
+
+private:
+    bool Fail(std::string field, std::string rule) {
+        error_.field = std::move(field);
+        error_.rule = std::move(rule);
+        return false;
+    }
+
+    bool Object(const json& value, const std::string& path, std::initializer_list<const char*> fields) {
+        if (!value.is_object())
+            return Fail(path.empty() ? "(document)" : path,
+                        "expected an object, found " + DescribeJson(value));
+        for (const auto& item : value.items()) {
+            bool known = false;
+            for (const char* name : fields) known = known || item.key() == name;
+            if (!known) return Fail(Member(path, item.key().c_str()), "unknown field");
+        }
+        for (const char* name : fields) {
+            if (!value.contains(name)) return Fail(Member(path, name), "missing");
+        }
+        return true;
+    }
+
+    bool Int(const json& object, const std::string& path, const char* name, int& out, long long minimum,
+             const char* belowRule) {
+        const json& value = object.at(name);
+        const std::string field = Member(path, name);
+        if (!value.is_number_integer())
+            return Fail(field, "expected a whole number, found " + DescribeJson(value));
+        if (value.is_number_unsigned() && value.get<unsigned long long>() > INT_MAX)
+            return Fail(field, "too large, found " + value.dump());
+        const long long number = value.get<long long>();
+        if (number < INT_MIN || number > INT_MAX) return Fail(field, "out of range, found " + value.dump());
+        if (number < minimum) return Fail(field, std::string(belowRule) + ", found " + value.dump());
+        out = static_cast<int>(number);
+        return true;
+    }
+
+    bool Seconds(const json& object, const std::string& path, const char* name, float& out) {
+        const json& value = object.at(name);
+        const std::string field = Member(path, name);
+        if (!value.is_number()) return Fail(field, "expected a number, found " + DescribeJson(value));
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > FLT_MAX)
+            return Fail(field, "out of range, found " + value.dump());
+        if (number < 0) return Fail(field, "a time must not be negative, found " + value.dump());
+        out = static_cast<float>(number);
+        return true;
+    }
+
+    bool Bool(const json& object, const std::string& path, const char* name, bool& out) {
+        const json& value = object.at(name);
+        if (!value.is_boolean())
+            return Fail(Member(path, name), "expected true or false, found " + DescribeJson(value));
+        out = value.get<bool>();
+        return true;
+    }
+
+    bool List(const json& object, const std::string& path, const char* name) {
+        const json& value = object.at(name);
+        if (!value.is_array())
+            return Fail(Member(path, name), "expected a list, found " + DescribeJson(value));
+        return true;
+    }
+
+    bool Type(const json& value, const std::string& field, EnemyType& out) {
+        if (value.is_string()) {
+            const std::string name = value.get<std::string>();
+            for (int i = 0; i < kEnemyTypeCount; ++i) {
+                if (name == kEnemyTypeNames[i]) {
+                    out = static_cast<EnemyType>(i);
+                    return true;
+                }
+            }
+            return Fail(field, "unknown enemy type \"" + name + "\" (known: " + KnownTypes() + ")");
+        }
+        return Fail(field, "expected an enemy type name, found " + DescribeJson(value));
+    }
+
+    bool Group(const json& value, const std::string& path, EnemyDetail& out) {
+        return Object(value, path,
+                      {"isContinueSpawn", "enemyType", "totalFollowerSpawn", "totalTimeToSpawn"}) &&
+               Bool(value, path, "isContinueSpawn", out.isContinueSpawn) &&
+               Type(value.at("enemyType"), Member(path, "enemyType"), out.enemyType) &&
+               Int(value, path, "totalFollowerSpawn", out.totalFollowerSpawn, 0,
+                   "a count must not be negative") &&
+               Seconds(value, path, "totalTimeToSpawn", out.totalTimeToSpawn);
+    }
+
+    bool WaveRecord(const json& value, const std::string& path, Wave& out) {
+        if (!Object(value, path, {"followers"}) || !List(value, path, "followers")) return false;
+        const json& groups = value.at("followers");
+        out.followers.resize(groups.size());
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (!Group(groups[i], Indexed(Member(path, "followers"), i), out.followers[i])) return false;
+        }
+        return true;
+    }
+
+    bool Level(const json& value, const std::string& path, WaveData& out) {
+        int level = 0;
+        WaveSet set;
+        if (!Object(value, path, {"level", "levelDiamondRewardValue", "waves"}) ||
+            !Int(value, path, "level", level, 0, "a level number must not be negative") ||
+            !Int(value, path, "levelDiamondRewardValue", set.levelDiamondRewardValue, 0,
+                 "a reward must not be negative") ||
+            !List(value, path, "waves"))
+            return false;
+        if (out.levels.count(level))
+            return Fail(Member(path, "level"), "level " + std::to_string(level) + " is listed twice");
+        const json& waves = value.at("waves");
+        const std::string wavesPath = Member(path, "waves");
+        if (waves.empty()) return Fail(wavesPath, "a level needs at least one wave");
+        set.waves.resize(waves.size());
+        int64_t enemies = 0;
+        for (size_t i = 0; i < waves.size(); ++i) {
+            if (!WaveRecord(waves[i], Indexed(wavesPath, i), set.waves[i])) return false;
+            for (const EnemyDetail& group : set.waves[i].followers) enemies += group.totalFollowerSpawn;
+        }
+        // With nothing to fight the level would be won at its first check.
+        if (enemies == 0) return Fail(wavesPath, "a level needs at least one enemy");
+        out.levels.emplace(level, std::move(set));
+        return true;
+    }
+
+    bool Kinds(const json& object, const std::string& path, WaveRule& out) {
+        if (!List(object, path, "kinds")) return false;
+        const json& kinds = object.at("kinds");
+        const std::string kindsPath = Member(path, "kinds");
+        bool fromStart = false;
+        out.kinds.resize(kinds.size());
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const std::string at = Indexed(kindsPath, i);
+            WaveRule::Kind& kind = out.kinds[i];
+            if (!Object(kinds[i], at, {"enemyType", "fromLevel"}) ||
+                !Type(kinds[i].at("enemyType"), Member(at, "enemyType"), kind.enemyType) ||
+                !Int(kinds[i], at, "fromLevel", kind.fromLevel, 0, "a level number must not be negative"))
+                return false;
+            fromStart = fromStart || kind.fromLevel == 0;
+        }
+        if (!fromStart) return Fail(kindsPath, "some kind must be there from level 0");
+        return true;
+    }
+
+    bool Bosses(const json& object, const std::string& path, WaveRule& out) {
+        if (!List(object, path, "bosses")) return false;
+        const json& bosses = object.at("bosses");
+        const std::string bossesPath = Member(path, "bosses");
+        out.bosses.resize(bosses.size());
+        for (size_t i = 0; i < bosses.size(); ++i) {
+            if (!Type(bosses[i], Indexed(bossesPath, i), out.bosses[i])) return false;
+        }
+        if (out.bossEvery > 0 && out.bosses.empty())
+            return Fail(bossesPath, "boss levels (bossEvery above 0) need at least one boss");
+        return true;
+    }
+
+    // A capped quantity: base at least `minimum`, a step every `levels` levels (at least 1), a cap not
+    // below the base.
+    bool Growth(const json& value, const std::string& path, const char* base, const char* every,
+                const char* cap, int minimum, int& baseOut, int& everyOut, int& capOut) {
+        const std::string rule = "must be at least " + std::to_string(minimum);
+        if (!Int(value, path, base, baseOut, minimum, rule.c_str()) ||
+            !Int(value, path, every, everyOut, 1, "must be at least 1") ||
+            !Int(value, path, cap, capOut, minimum, rule.c_str()))
+            return false;
+        if (capOut < baseOut)
+            return Fail(Member(path, cap), "must not be below " + std::string(base) + " (" +
+                                               std::to_string(baseOut) + "), found " +
+                                               std::to_string(capOut));
+        return true;
+    }
+
+    bool Rule(const json& value, const std::string& path, WaveRule& out) {
+        if (!Object(value, path,
+                    {"rule",
+                     "baseWaves",
+                     "levelsPerExtraWave",
+                     "maxWaves",
+                     "baseGroups",
+                     "levelsPerExtraGroup",
+                     "maxGroups",
+                     "baseEnemies",
+                     "levelsPerExtraEnemy",
+                     "extraEnemiesPerWave",
+                     "maxEnemiesPerGroup",
+                     "secondsPerEnemy",
+                     "minGroupSeconds",
+                     "maxGroupSeconds",
+                     "continueFromLevel",
+                     "kinds",
+                     "bossEvery",
+                     "bosses",
+                     "baseBosses",
+                     "levelsPerExtraBoss",
+                     "maxBosses",
+                     "bossGroupSeconds",
+                     "baseReward",
+                     "levelsPerExtraReward",
+                     "maxReward",
+                     "bossReward"}))
+            return false;
+        const json& rule = value.at("rule");
+        if (!rule.is_string() || rule.get<std::string>().empty())
+            return Fail(Member(path, "rule"),
+                        "expected the rule in words (a text that is not empty), found " + DescribeJson(rule));
+        out.rule = rule.get<std::string>();
+
+        if (!Growth(value, path, "baseWaves", "levelsPerExtraWave", "maxWaves", 1, out.baseWaves,
+                    out.levelsPerExtraWave, out.maxWaves) ||
+            !Growth(value, path, "baseGroups", "levelsPerExtraGroup", "maxGroups", 1, out.baseGroups,
+                    out.levelsPerExtraGroup, out.maxGroups) ||
+            !Growth(value, path, "baseEnemies", "levelsPerExtraEnemy", "maxEnemiesPerGroup", 1,
+                    out.baseEnemies, out.levelsPerExtraEnemy, out.maxEnemiesPerGroup) ||
+            !Int(value, path, "extraEnemiesPerWave", out.extraEnemiesPerWave, 0,
+                 "a count must not be negative"))
+            return false;
+
+        if (!Seconds(value, path, "secondsPerEnemy", out.secondsPerEnemy) ||
+            !Seconds(value, path, "minGroupSeconds", out.minGroupSeconds) ||
+            !Seconds(value, path, "maxGroupSeconds", out.maxGroupSeconds))
+            return false;
+        if (out.maxGroupSeconds < out.minGroupSeconds)
+            return Fail(Member(path, "maxGroupSeconds"), "must not be below minGroupSeconds");
+
+        if (!Int(value, path, "continueFromLevel", out.continueFromLevel, 0,
+                 "a level number must not be negative") ||
+            !Kinds(value, path, out))
+            return false;
+
+        if (!Int(value, path, "bossEvery", out.bossEvery, 0, "must not be negative (0: no boss levels)") ||
+            !Bosses(value, path, out) ||
+            !Growth(value, path, "baseBosses", "levelsPerExtraBoss", "maxBosses", 1, out.baseBosses,
+                    out.levelsPerExtraBoss, out.maxBosses) ||
+            !Seconds(value, path, "bossGroupSeconds", out.bossGroupSeconds))
+            return false;
+
+        return Growth(value, path, "baseReward", "levelsPerExtraReward", "maxReward", 0, out.baseReward,
+                      out.levelsPerExtraReward, out.maxReward) &&
+               Int(value, path, "bossReward", out.bossReward, 0, "a reward must not be negative");
+    }
+
+    DataError& error_;
+};
+
+// nlohmann's parse errors read "[json.exception.parse_error.101] parse error at line 3, column 7: ...";
+// split that into a position for the field and the reason for the rule.
+void DescribeParseError(const std::string& what, DataError& error) {
+    std::string text = what;
+    if (const size_t bracket = text.find("] ");
+        text.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
+        text = text.substr(bracket + 2);
+    const std::string at = "parse error at ";
+    if (const size_t colon = text.find(": "); text.rfind(at, 0) == 0 && colon != std::string::npos) {
+        error.field = text.substr(at.size(), colon - at.size());
+        error.rule = "not valid JSON: " + text.substr(colon + 2);
+    } else {
+        error.field = "(document)";
+        error.rule = "not valid JSON: " + text;
+    }
+}
+
+std::shared_ptr<const WaveData> Refuse(DataError* error, const DataError& found) {
+    if (error) *error = found;
+    return nullptr;
+}
+
+/// min(cap, base + level / every) without overflow; the reader keeps every >= 1 and cap >= base.
+int64_t Grown(int base, int64_t level, int every, int cap) {
+    return std::min<int64_t>(cap, static_cast<int64_t>(base) + level / std::max(every, 1));
+}
+
+} // namespace
+
+WaveSet WaveRule::Generate(int level) const {
+    const int64_t L = std::max(level, 0);
+    WaveSet set;
+
+    std::vector<EnemyType> open;
+    for (const Kind& kind : kinds)
+        if (kind.fromLevel <= L) open.push_back(kind.enemyType);
+    if (open.empty()) open.push_back(EnemyType::Type1); // the reader requires a kind from level 0
+
+    const int64_t waveCount = std::max<int64_t>(1, Grown(baseWaves, L, levelsPerExtraWave, maxWaves));
+    const int64_t groupCount = std::max<int64_t>(1, Grown(baseGroups, L, levelsPerExtraGroup, maxGroups));
+    const int64_t enemiesBase = static_cast<int64_t>(baseEnemies) + L / std::max(levelsPerExtraEnemy, 1);
+    set.waves.resize(static_cast<size_t>(waveCount));
+    for (int64_t w = 0; w < waveCount; ++w) {
+        auto& groups = set.waves[static_cast<size_t>(w)].followers;
+        for (int64_t g = 0; g < groupCount; ++g) {
+            EnemyDetail group;
+            const int64_t count =
+                std::min<int64_t>(maxEnemiesPerGroup, enemiesBase + extraEnemiesPerWave * w);
+            group.totalFollowerSpawn = static_cast<int>(std::max<int64_t>(count, 1));
+            group.totalTimeToSpawn =
+                std::clamp(static_cast<float>(group.totalFollowerSpawn) * secondsPerEnemy, minGroupSeconds,
+                           std::max(minGroupSeconds, maxGroupSeconds));
+            group.enemyType = open[static_cast<size_t>((L + w + g) % static_cast<int64_t>(open.size()))];
+            group.isContinueSpawn = L >= continueFromLevel && g % 2 == 1;
+            groups.push_back(group);
+        }
+    }
+
+    const bool bossLevel = bossEvery > 0 && !bosses.empty() && L > 0 && L % bossEvery == 0;
+    if (bossLevel) {
+        EnemyDetail boss;
+        boss.enemyType =
+            bosses[static_cast<size_t>((L / bossEvery - 1) % static_cast<int64_t>(bosses.size()))];
+        boss.totalFollowerSpawn = static_cast<int>(Grown(baseBosses, L, levelsPerExtraBoss, maxBosses));
+        boss.totalTimeToSpawn = bossGroupSeconds;
+        set.waves.back().followers.push_back(boss);
+    }
+
+    int64_t reward = Grown(baseReward, L, levelsPerExtraReward, maxReward) + (bossLevel ? bossReward : 0);
+    set.levelDiamondRewardValue = static_cast<int>(std::clamp<int64_t>(reward, 0, INT_MAX));
+    return set;
+}
+
+WaveSet WaveData::ForLevel(int level) const {
+    level = std::max(level, 0);
+    if (auto it = levels.find(level); it != levels.end()) return it->second;
+    return generated.Generate(level);
+}
+
+std::shared_ptr<const WaveData> ParseWaveData(std::string_view text, const std::string& fileLabel,
+                                              DataError* error) {
+    DataError found{fileLabel, "", ""};
+    try {
+        json root;
+        try {
+            root = json::parse(text.begin(), text.end());
+        } catch (const json::exception& e) {
+            DescribeParseError(e.what(), found);
+            return Refuse(error, found);
+        }
+        auto data = std::make_shared<WaveData>();
+        if (!Checker(found).Root(root, *data)) return Refuse(error, found);
+        return data;
+    } catch (const std::exception& e) {
+        found.field = found.field.empty() ? "(document)" : found.field;
+        found.rule = std::string("cannot be read: ") + e.what();
+        return Refuse(error, found);
+    }
+}
+
+std::shared_ptr<const WaveData> ReadWaveData(const std::filesystem::path& file, DataError* error) {
+    DataError found{file.string(), "(file)", ""};
+    try {
+        std::error_code ec;
+        const auto status = std::filesystem::status(file, ec);
+        if (!std::filesystem::exists(status)) {
+            found.rule = "file not found";
+            return Refuse(error, found);
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            found.rule = "not a regular file";
+            return Refuse(error, found);
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in || in.bad()) {
+            found.rule = "cannot be read";
+            return Refuse(error, found);
+        }
+        return ParseWaveData(text.str(), found.file, error);
+    } catch (const std::exception& e) {
+        found.rule = std::string("cannot be read: ") + e.what();
+        return Refuse(error, found);
+    }
+}
+
+std::shared_ptr<const WaveData> LoadWaveDataAsset(DataError* error) {
+    struct Loaded {
+        std::shared_ptr<const WaveData> data;
+        DataError error;
+    };
+    static const Loaded loaded = [] {
+        Loaded result;
+        result.data = ReadWaveData(TOWER_CONTENT_DIR "/data/Waves.json", &result.error);
+        if (!result.data) engine::Debug::LogError(result.error.message());
+        return result;
+    }();
+    if (!loaded.data && error) *error = loaded.error;
+    return loaded.data;
+}
+
+bool ApplyWaveSet(EnemyManager& manager, int level) {
+    const std::shared_ptr<const WaveData> data = LoadWaveDataAsset(nullptr);
+    if (!data) return false;
+    WaveSet set = data->ForLevel(level);
+    manager.waves = std::move(set.waves);
+    manager.levelDiamondRewardValue = set.levelDiamondRewardValue;
+    return true;
+}

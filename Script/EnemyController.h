@@ -100,4 +100,10 @@ public:
     bool IsAnimationAlive() const;
 
     void VisitRefs(engine::RefVisitor& visitor) override;
+
+private:
+    /// The tower's bottom building, or null when the tower is empty or there is no tower manager.
+    static Building* BottomBuilding();
+    /// Plays the mesh-animation clip at `index` by its name, unless it is already the one playing.
+    void PlayClip(int index);
 };

@@ -1,14 +1,18 @@
 #include "content/Content.h"
 
+#include "content/EnemyDataReader.h"
 #include "content/GameDataReader.h"
 #include "content/Scenes.h"
 #include "content/SoundTable.h"
+#include "content/WaveData.h"
 #include "engine/core/World.h"
 
 namespace content {
 
 bool RegisterContent(engine::World& world) {
-    if (!LoadGameDataAsset(nullptr) || !LoadSoundTableAsset(nullptr)) return false;
+    if (!LoadGameDataAsset(nullptr) || !LoadSoundTableAsset(nullptr) || !LoadEnemyDataAsset(nullptr) ||
+        !LoadWaveDataAsset(nullptr))
+        return false;
     RegisterScenes(world);
     return true;
 }

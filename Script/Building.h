@@ -2,10 +2,14 @@
 // One storey of the tower: its health, level models, the six gun models on its gun mount, its data panel
 // (building level, health, upgrade price) and its gun panel (the gun cards on offer, or the mounted gun's
 // level, step bar, damage and next price). The spawn fills `buildData` and shows both panels before the
-// first frame; the first frame sets up health and the mounted gun.
+// first frame; the first frame sets up health and the mounted gun. Every frame it fires that gun at the
+// enemy it has claimed (BuildingFiring.cpp).
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "Script/BuildingType.h"
 #include "Script/BuildingUIData.h"
@@ -100,6 +104,22 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    /// The health bar's timer, then the fire step.
+    void Update() override;
+
+    /// The fire step: at each open gate (every 1 / `fireRate` s) claims or keeps a target and fires the
+    /// mounted gun at it.
+    void DetectEnemies();
+    /// The first switched-off bullet of `bulletPool`, or null.
+    engine::GameObject* GetBullet();
+
+    // The timed effects of one shot; each runs its first step inside the start call, then one per frame.
+    /// The beam: 1 s, a tick every `damageInterval` s; empties `laserCoroutine` when it ends.
+    engine::Routine UpdateLaserLineRendererPositions(engine::GameObject* obj, float damageInterval);
+    /// The flame: 0.75 s, a tick every `damageInterval` s while the target exists.
+    engine::Routine DamageEnemyHealth(engine::GameObject* obj, float damageInterval);
+    /// The arc: 1 s of jittered points from `teslaStartSpawnPosition` to the enemy.
+    engine::Routine UpdateTeslaLineRendererPositions(engine::Transform* enemy);
 
     /// Shows the cards of the listed gun types with their unlock prices; cards not listed stay as they are.
     void TurnOnGunCardScreen(const std::vector<int>& numbers);
@@ -133,4 +153,22 @@ private:
     const weaponData* Weapon(int type, const std::string& consequence);
     const buildingData* BuildingRow(const std::string& consequence);
     void LogDataError(const std::string& what) const;
+
+    // Firing (BuildingFiring.cpp).
+    /// What one gate hands to the completion of its turn: its own aim, and the building by a weak handle,
+    /// so a turn that completes after its building has gone does nothing.
+    struct ShotRecord {
+        glm::vec3 directionToEnemy{0, 0, 0};
+        engine::Ref<Building> building;
+    };
+    enum class Release { None, Bullet, Flame, Tesla, Grenade };
+    /// The 0.1 s turn of the hand to `aim`, then `release` with `record`.
+    void Turn(glm::quat aim, Release release, const ShotRecord& record);
+    void ReleaseShot(Release release, const ShotRecord& record);
+    void FireBullet(glm::vec3 directionToEnemy);
+    void ThrowGrenade(glm::vec3 directionToEnemy);
+    void StartFlame();
+    void TeslaStrike();
+    bool IsBeamRunning() const;
+    void PlaySound(const char* name) const;
 };

@@ -6,9 +6,13 @@
 
 #include <glm/glm.hpp>
 
+#include "Script/AutoDestroy.h"
 #include "Script/Building.h"
+#include "Script/Bullet.h"
 #include "Script/Chakri.h"
+#include "Script/FireCollider.h"
 #include "Script/GameData.h"
+#include "Script/Grenade.h"
 #include "Script/GunCard.h"
 #include "Script/HealthController.h"
 #include "content/GameDataReader.h"
@@ -16,6 +20,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/platform/FeedbackPlayer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -46,8 +52,17 @@ constexpr glm::vec2 kPanelSize{300, 200};        // canvas units of the two side
 constexpr float kPanelX = kBodyWidth / 2 + 1.7f; // beside the storey, clear of its face
 constexpr float kMountY = 0.7f;                  // the gun mount sits at the storey's middle
 constexpr float kHandOffset = 45;                // tutorial hands slide in from here onto their control
+// Editor values of the firing: the pooled bullets per storey and the claim's horizontal reach.
 constexpr int kBulletPool = 10;
 constexpr float kDetectRange = 14;
+constexpr float kBulletSpeed = 25;
+constexpr float kBulletHitRadius = 0.15f;
+constexpr float kBladeRadius = 0.45f;
+// Thrown with an impulse of 5 along the aim, this mass makes it a 10 units per second throw that lands and
+// rolls on; the blast radius then covers every target in the claim's range from every storey.
+constexpr float kGrenadeMass = 0.5f;
+constexpr float kExplosionRadius = 5.5f;
+constexpr float kFirePatchSize = 2.5f;
 
 constexpr std::array<const char*, 6> kGunNames = {"Bullet", "Laser", "Fire", "Tesla", "Chakri", "Grenade"};
 
@@ -222,12 +237,104 @@ void MakeGuns(Building& b, Transform* mount) {
     for (GameObject* gun : {bullet, laser, fire, tesla, chakri, grenade}) gun->SetActive(false);
 }
 
-// Projectile and volume templates; their behaviour comes with the firing.
-GameObject* MakeProjectileTemplate(const std::string& name, const std::string& mesh, glm::vec4 color,
-                                   glm::vec3 scale) {
-    GameObject* root = GameObject::CreateTemplate(name);
-    root->SetActive(false); // spawned switched off, into a pool or for one shot
-    Part("Body", mesh, color, glm::vec3(0), scale, root->transform());
+// --- Shots and effects ------------------------------------------------------------------------------
+
+// The beam, the flame and the arc: hidden until a shot shows them, bright enough to read against any ground.
+void SetUpGunEffects(Building& b) {
+    if (engine::ParticleSystem* flame = b.fireEffect.get()) flame->gameObject()->SetActive(false);
+    if (engine::LineRenderer* beam = b.laserShooterLineRenderer.get()) {
+        beam->startColor = {1, 0.9f, 0.9f, 1}; // white-hot at the lens, red at the target
+        beam->endColor = {1, 0.1f, 0.15f, 1};
+        beam->SetEnabled(false);
+    }
+    if (engine::LineRenderer* arc = b.teslaLineRenderer.get()) {
+        arc->startColor = {0.85f, 0.97f, 1, 1};
+        arc->endColor = {0.35f, 0.75f, 1, 1};
+        arc->gameObject()->SetActive(false);
+    }
+
+    // The blade hits what it sweeps through: a trigger carried by a kinematic body, so the moving blade
+    // meets enemies without pushing them. Its hand is the arm it swings on.
+    GameObject* blade = b.chakriObject.get();
+    if (!blade) return;
+    auto* edge = blade->AddComponent<engine::SphereCollider>();
+    edge->SetIsTrigger(true);
+    edge->SetRadius(kBladeRadius);
+    blade->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    Chakri* chakri = blade->GetComponent<Chakri>();
+    if (!chakri) chakri = blade->AddComponent<Chakri>();
+    if (GameObject* arm = b.chakriContainer.get()) chakri->hand = arm->transform();
+    auto* sparks = Group("ChakriSparks", blade->transform())->AddComponent<engine::FeedbackPlayer>();
+    sparks->feedbackName = "ChakriSpark";
+    sparks->kind = engine::FeedbackKind::Sparks;
+    sparks->duration = 0.2f;
+    chakri->sparkParticles = sparks;
+}
+
+// A pooled bullet: it waits switched off; its trigger meets enemies, its kinematic body carries the trigger
+// along the flight.
+GameObject* MakeBulletTemplate() {
+    GameObject* root = GameObject::CreateTemplate("Bullet");
+    root->SetActive(false);
+    Part("Body", "sphere", {1, 0.85f, 0.2f, 1}, glm::vec3(0), glm::vec3(0.18f), root->transform());
+    root->AddComponent<Bullet>()->speed = kBulletSpeed;
+    auto* hit = root->AddComponent<engine::SphereCollider>();
+    hit->SetIsTrigger(true);
+    hit->SetRadius(kBulletHitRadius);
+    root->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    return root;
+}
+
+// The burst of a grenade's explosion, gone by itself once its particles have died.
+GameObject* MakeBlastTemplate() {
+    GameObject* root = GameObject::CreateTemplate("GrenadeBlast");
+    auto* burst = root->AddComponent<engine::ParticleSystem>();
+    burst->loop = false;
+    burst->duration = 0.2f;
+    burst->emissionRate = 0;
+    burst->burstCount = 60;
+    burst->startLifetime = 0.6f;
+    burst->startSpeed = 7;
+    burst->startSize = 0.45f;
+    burst->coneAngle = 180;
+    burst->gravityModifier = 0.5f;
+    burst->startColor = {1, 0.6f, 0.15f, 1};
+    root->AddComponent<AutoDestroy>()->timeToDestroy = 1.0f;
+    return root;
+}
+
+// A thrown grenade: a solid ball under gravity that lands and rolls where the throw takes it.
+GameObject* MakeGrenadeTemplate() {
+    GameObject* root = GameObject::CreateTemplate("Grenade");
+    Part("Body", "sphere", {0.25f, 0.35f, 0.15f, 1}, glm::vec3(0), glm::vec3(0.3f), root->transform());
+    Part("Pin", "cylinder", {0.75f, 0.75f, 0.7f, 1}, {0, 0.17f, 0}, {0.08f, 0.08f, 0.08f}, root->transform());
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetMass(kGrenadeMass);
+    root->AddComponent<engine::SphereCollider>()->SetRadius(0.15f);
+    auto* grenade = root->AddComponent<Grenade>();
+    grenade->explosionRadius = kExplosionRadius;
+    grenade->blastParticleSystem = MakeBlastTemplate();
+    return root;
+}
+
+// The flame patch, spawned with its centre at height 1: a trigger box from the ground to 2 units up (an
+// enemy's body), a glowing floor and flames rising from it.
+GameObject* MakeFirePatchTemplate() {
+    GameObject* root = GameObject::CreateTemplate("FireCollider");
+    Part("Glow", "box", {1, 0.45f, 0.1f, 0.45f}, {0, -0.97f, 0}, {kFirePatchSize, 0.05f, kFirePatchSize},
+         root->transform());
+    auto* area = root->AddComponent<engine::BoxCollider>();
+    area->SetIsTrigger(true);
+    area->SetSize({kFirePatchSize, 2, kFirePatchSize});
+    root->AddComponent<FireCollider>();
+    GameObject* flames = Group("Flames", root->transform(), {0, -0.95f, 0});
+    auto* fire = flames->AddComponent<engine::ParticleSystem>();
+    fire->emissionRate = 50;
+    fire->startLifetime = 0.6f;
+    fire->startSpeed = 2.5f;
+    fire->startSize = 0.35f;
+    fire->coneAngle = 25;
+    fire->startColor = {1, 0.5f, 0.1f, 1};
     return root;
 }
 
@@ -467,6 +574,9 @@ GameObject* BuildBuildingTemplate(const std::shared_ptr<GameData>& given) {
     auto* body = root->AddComponent<engine::BoxCollider>();
     body->SetCenter({0, kBodyBottom + kBodyHeight / 2, 0});
     body->SetSize({kBodyWidth, kBodyHeight, kBodyWidth});
+    // The guns sit on the face away from the field and shoot through their own tower: a trigger meets the
+    // enemies' bullets without stopping a thrown grenade.
+    body->SetIsTrigger(true);
 
     auto* health = root->AddComponent<HealthController>();
     health->isBuilding = true;
@@ -487,12 +597,14 @@ GameObject* BuildBuildingTemplate(const std::shared_ptr<GameData>& given) {
     b->handParent = hand;
     GameObject* gunParent = Group("GunParent", hand->transform());
     b->gunParentTransform = gunParent->transform();
-    MakeGuns(*b, gunParent->transform());
+    // Aiming turns the mount's forward axis away from the target, so the guns face the mount's back.
+    MakeGuns(*b, Group("Guns", gunParent->transform(), glm::vec3(0), {0, 180, 0})->transform());
 
-    b->bulletPrefab = MakeProjectileTemplate("Bullet", "sphere", {1, 0.85f, 0.2f, 1}, glm::vec3(0.18f));
-    b->grenadePrefab = MakeProjectileTemplate("Grenade", "sphere", {0.25f, 0.35f, 0.15f, 1}, glm::vec3(0.3f));
-    b->fireCollidePrefab =
-        MakeProjectileTemplate("FireCollider", "box", {1, 0.45f, 0.1f, 0.35f}, glm::vec3(1.0f, 0.8f, 3.0f));
+    SetUpGunEffects(*b);
+
+    b->bulletPrefab = MakeBulletTemplate();
+    b->grenadePrefab = MakeGrenadeTemplate();
+    b->fireCollidePrefab = MakeFirePatchTemplate();
 
     MakeBuildingPanel(*b, data, t);
     MakeGunPanel(*b, data, t);

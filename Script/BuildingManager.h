@@ -89,6 +89,9 @@ public:
     void SaveBuildingAllUIData();
     void DeleteAvailableJson();
 
+    /// True once this scene's restore has placed every saved building (or the one new building).
+    bool isTowerRestored() const { return towerRestored_; }
+
     void VisitRefs(engine::RefVisitor& visitor) override;
 
 private:

@@ -296,17 +296,7 @@ void UIManager::OpenHomeScreen() {
         lock->gameObject()->SetActive(!PlayerDataPrefs::IsEnergyBooster());
 }
 
-// --- Level flow ------------------------------------------------------------------------------------
-
-// Play and the game-over screen come with the level flow; until then they are reachable by name and do
-// nothing.
-void UIManager::OnPlayBtnClick() {}
-void UIManager::OpenGameOverScreen() {}
-
-void UIManager::RegisterMethods(engine::MethodTable& table) {
-    table.Add<UIManager, &UIManager::OnPlayBtnClick>("OnPlayBtnClick");
-    table.Add<UIManager, &UIManager::OpenGameOverScreen>("OpenGameOverScreen");
-}
+// The level flow, its handlers and their registration by name are in UIManagerLevel.cpp.
 
 void UIManager::VisitRefs(engine::RefVisitor& v) {
     for (Screens& screen : gameScreens) v.required("gameScreens.screenObject", screen.screenObject);

@@ -11,11 +11,13 @@
 #include "Script/PlayerDataPrefs.h"
 #include "Script/UIManager.h"
 #include "content/BuildingTemplate.h"
+#include "content/EnemyTemplates.h"
 #include "content/GameDataReader.h"
 #include "content/KitObjects.h"
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
 #include "content/Shapes.h"
+#include "content/WaveData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshSource.h"
@@ -188,10 +190,46 @@ engine::ParticleSystem* BuildBoostEffect() {
     return effect;
 }
 
+/// Where the enemies of an environment come onto the field: along its far edge, around the end of the
+/// path, so they cross the whole field to the tower. Each environment has a front of its own.
+std::vector<glm::vec3> SpawnFront(const std::string& sceneName) {
+    if (sceneName == "Environment2") return {{-8, 0, 49}, {-3, 0, 52}, {3, 0, 52}, {8, 0, 49}};
+    if (sceneName == "Environment3") return {{-8, 0, 47}, {-4, 0, 51}, {0, 0, 53}, {4, 0, 51}, {8, 0, 47}};
+    return {{-6, 0, 50}, {0, 0, 52}, {6, 0, 50}};
+}
+
+std::vector<engine::Ref<engine::Transform>> BuildSpawnPoints(const std::string& sceneName) {
+    std::vector<engine::Ref<engine::Transform>> points;
+    GameObject* parent = GameObject::Create("SpawnPoints");
+    int n = 0;
+    for (const glm::vec3& at : SpawnFront(sceneName)) {
+        GameObject* point = GameObject::Create("SpawnPoint" + std::to_string(++n), parent->transform());
+        point->transform()->SetPosition(at);
+        points.emplace_back(point->transform());
+    }
+    return points;
+}
+
+/// The nine enemy templates on a wave set.
+void SetTemplates(EnemyManager& waves, const EnemyTemplates& templates) {
+    waves.Enemy1Prefab = templates.For(EnemyType::Type1);
+    waves.Enemy2Prefab = templates.For(EnemyType::Type2);
+    waves.Enemy3Prefab = templates.For(EnemyType::Type3);
+    waves.Enemy4Prefab = templates.For(EnemyType::Type4);
+    waves.Enemy5Prefab = templates.For(EnemyType::Type5);
+    waves.Enemy6Prefab = templates.For(EnemyType::Type6);
+    waves.Boss1Prefab = templates.For(EnemyType::Boss1);
+    waves.Boss2Prefab = templates.For(EnemyType::Boss2);
+    waves.Boss3Prefab = templates.For(EnemyType::Boss3);
+}
+
 /// One inactive wave set per level index that this environment plays, up to the stored level; the other
-/// indices stay empty. The tower manager switches the current level's set on.
+/// indices stay empty. Each set has the scene's enemy templates (made once for all of them), its spawn
+/// points and the waves of its level. The tower manager switches the current level's set on.
 std::vector<engine::Ref<EnemyManager>> BuildWaveSets(const std::string& sceneName) {
     std::vector<engine::Ref<EnemyManager>> levelList;
+    const EnemyTemplates templates = BuildEnemyTemplates();
+    const std::vector<engine::Ref<engine::Transform>> spawnPoints = BuildSpawnPoints(sceneName);
     GameObject* levels = GameObject::Create("Levels");
     const int current = PlayerDataPrefs::CurrentLevel();
     const int F = kFirstSceneLevelNo, S = kSecondSceneLevelNo, T = kThirdSceneLevelNo;
@@ -204,7 +242,12 @@ std::vector<engine::Ref<EnemyManager>> BuildWaveSets(const std::string& sceneNam
                 levelList.resize(static_cast<size_t>(index) + 1);
             GameObject* set = GameObject::Create("Level" + std::to_string(index), levels->transform());
             set->SetActive(false);
-            levelList[static_cast<size_t>(index)] = set->AddComponent<EnemyManager>();
+            auto* waves = set->AddComponent<EnemyManager>();
+            SetTemplates(*waves, templates);
+            waves->spawnPoints = spawnPoints;
+            // Data that cannot be read has been logged by its reader; the set then has no waves.
+            ApplyWaveSet(*waves, level);
+            levelList[static_cast<size_t>(index)] = waves;
         }
         if (level == current) break;
     }

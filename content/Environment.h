@@ -1,8 +1,9 @@
 #pragma once
 // An environment scene, assembled the way the editor would: the camera rig, the ground and its props, the
-// field's defence objects, the level's wave sets, the tower manager with the building template, the canvas
-// with every screen, the screen manager with all its references, and the kit's objects. The three
-// environments differ in their look only.
+// field's defence objects, the level's wave sets (the nine enemy templates, the spawn points along the far
+// edge of the field, each level's waves), the tower manager with the building template, the canvas with
+// every screen, the screen manager with all its references, and the kit's objects. The three environments
+// differ in their look and the front their enemies come from.
 #include <functional>
 #include <string>
 

@@ -47,7 +47,8 @@ void BuildGameScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
         UiImage("CoinBar", *game, {kTopLeft, {330, 100}, {30, -110}}, kPanelColor)->gameObject();
     UiImage("CoinIcon", *coinBar, {kLeft, {70, 70}, {15, 0}}, kCoinColor, "circle");
     screens.gameCoinText = UiText("GameCoinText", *coinBar, {kRight, {220, 90}, {-15, 0}}, "0", 56);
-    UiButton("PauseBtn", *game, {kTopRight, {120, 120}, {-30, -100}}, "II");
+    UiButton("PauseBtn", *game, {kTopRight, {120, 120}, {-30, -100}}, "II")
+        ->AddPersistentListener(screens, "OnPauseBtnClick");
     screens.chapterText = UiText("ChapterText", *game, {kTop, {600, 100}, {0, -240}}, "", 60);
 
     engine::Slider* waves = UiSlider("WaveSlider", *game, {kTop, {800, 44}, {0, -340}}, kWaveColor);
@@ -95,9 +96,12 @@ void BuildPauseScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     }
     screens.unmuteSound = screens.unmuteMusic = screens.unmuteVibration = "circle";
     screens.muteSound = screens.muteMusic = screens.muteVibration = "rounded";
-    UiButton("ResumeBtn", *panel, {kCentre, {560, 120}, {0, -140}}, "Resume", kGoColor);
-    UiButton("RestartBtn", *panel, {kCentre, {560, 120}, {0, -280}}, "Restart");
-    UiButton("QuitBtn", *panel, {kCentre, {560, 120}, {0, -420}}, "Quit", kStopColor);
+    UiButton("ResumeBtn", *panel, {kCentre, {560, 120}, {0, -140}}, "Resume", kGoColor)
+        ->AddPersistentListener(screens, "OnResumeBtnClick");
+    UiButton("RestartBtn", *panel, {kCentre, {560, 120}, {0, -280}}, "Restart")
+        ->AddPersistentListener(screens, "OnRestartBtnClick");
+    UiButton("QuitBtn", *panel, {kCentre, {560, 120}, {0, -420}}, "Quit", kStopColor)
+        ->AddPersistentListener(screens, "OnQuitBtnClick");
 }
 
 void BuildGameOverScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
@@ -105,8 +109,10 @@ void BuildGameOverScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     GameObject* panel = UiDialog(*over, "Game Over", {kCentre, {800, 820}, {0, 0}});
     Rewards(*panel, "GameOverScreenCoinText", "GameOverScreenDiamondText", screens.gameOverScreenCoinText,
             screens.gameOverScreenDiamondText);
-    UiButton("RestartBtn", *panel, {kCentre, {500, 120}, {0, -190}}, "Restart", kGoColor);
-    UiButton("QuitBtn", *panel, {kCentre, {500, 120}, {0, -330}}, "Home");
+    UiButton("RestartBtn", *panel, {kCentre, {500, 120}, {0, -190}}, "Restart", kGoColor)
+        ->AddPersistentListener(screens, "OnRestartBtnClick");
+    UiButton("QuitBtn", *panel, {kCentre, {500, 120}, {0, -330}}, "Home")
+        ->AddPersistentListener(screens, "OnQuitBtnClick");
 }
 
 void BuildWinScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
@@ -114,7 +120,8 @@ void BuildWinScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     GameObject* panel = UiDialog(*win, "Victory!", {kCentre, {800, 720}, {0, 0}});
     Rewards(*panel, "WinScreenCoinText", "WinScreenDiamondText", screens.winScreenCoinText,
             screens.winScreenDiamondText);
-    UiButton("ClaimBtn", *panel, {kCentre, {500, 130}, {0, -220}}, "Claim", kGoColor);
+    UiButton("ClaimBtn", *panel, {kCentre, {500, 130}, {0, -220}}, "Claim", kGoColor)
+        ->AddPersistentListener(screens, "OnClaimBtnClick");
 }
 
 } // namespace content

@@ -251,7 +251,10 @@ TEST_F(HomeScreenTest, ARestartWithTheTutorialDonePressesPlayByItselfAndKeepsThe
     EXPECT_FALSE(screens->IsInvoking("OnPlayBtnClick")) << "called 1.25 s after the first frame";
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 
+    EXPECT_FALSE(UIManager::isRestartGame) << "the automatic Play has cleared it";
+
     // Before the tutorial is done a restart opens the home screen and its hint as usual.
+    UIManager::isRestartGame = true;
     PlayerDataPrefs::SetIsTutorialComplete(false);
     screens = Load("Environment1");
     EXPECT_TRUE(Shown(*screens, ScreenName::HomeScreen));

@@ -1,0 +1,213 @@
+// Whole levels played by the real executable from prepared data folders: an armed tower wins a level of
+// each environment and claims it, and a lone building with the cheapest gun loses a late level.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Script/BuildingType.h"
+#include "Script/GameData.h"
+#include "content/GameDataReader.h"
+#include "engine/platform/Files.h"
+#include "support/Processes.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+constexpr int kStartCoins = 1000;
+constexpr int kStartDiamonds = 50;
+
+std::filesystem::path ScenarioFile(const std::string& name) {
+    return std::filesystem::path(TOWER_CONTENT_DIR) / ".." / "scenarios" / name;
+}
+
+/// A player past the tutorial at `level`, its tower saved in the environment the level is played in.
+void WritePrefs(const std::filesystem::path& data, int level, int buildings, const std::string& scene) {
+    const json prefs = {{"ints",
+                         {{"IsTutorialComplete", 1},
+                          {"IsStoryComplete", 1},
+                          {"IsSaveDataFirstTime", 1},
+                          {"IsSecondUpgradeTutorialComplete", 1},
+                          {"CurrentLevel", level},
+                          {"PlayerBuildCount", buildings},
+                          {"PlayerCoin", kStartCoins},
+                          {"PlayerDiamond", kStartDiamonds}}},
+                        {"floats", json::object()},
+                        {"strings", {{"LastLoadedSceneName", scene}}}};
+    ASSERT_TRUE(engine::Files::WriteAllText(data / "prefs.json", prefs.dump()));
+}
+
+/// One saved building: `gun` at its last level and step and building level 5 when `strong`, else the gun
+/// as bought at building level 1.
+json BuildingRecord(const GameData& data, int index, BuildingType gun, bool strong) {
+    const weaponData& weapon = data.weapons[static_cast<size_t>(gun)];
+    const int gunLevel = strong ? static_cast<int>(weapon.levelData.size()) - 1 : 0;
+    const int step = strong ? static_cast<int>(weapon.levelData.back().weaponLevelDetailData.size()) - 1 : 0;
+    return {{"buildIndex", index},
+            {"upgradeValue", 0},
+            {"hpValue", strong ? weapon.buildData.back().health : weapon.buildData.front().health},
+            {"buildLevel", strong ? 5 : 1},
+            {"isContainGun", true},
+            {"gunIndex", static_cast<int>(gun)},
+            {"gunUpgradeValue", step},
+            {"gunLevel", gunLevel},
+            {"totalCoinSpend", 0}};
+}
+
+void WriteTower(const std::filesystem::path& data, const std::vector<json>& buildings) {
+    const json layout = {{"buildUIDataList", buildings}};
+    ASSERT_TRUE(engine::Files::WriteAllText(data / "Building.json", layout.dump()));
+}
+
+/// Runs `scenario` with the dumps going to `dir` and the data folder `dir`/data.
+void Play(const TempDir& dir, const std::string& scenario) {
+    const testing_support::CommandResult r = testing_support::RunCommand(
+        "cd '" + dir.path().string() + "' && " TOWER_BINARY_DIR "/tower --headless --seed 5 --data-dir '" +
+        (dir / "data").string() + "' --scenario '" + ScenarioFile(scenario).string() + "' 2>&1");
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
+json ReadDump(const std::filesystem::path& path) {
+    json state = json::parse(testing_support::ReadText(path), nullptr, false);
+    EXPECT_TRUE(state.is_object()) << path;
+    return state;
+}
+
+json ObjectAt(const json& state, const std::string& path) {
+    for (const json& o : state["objects"])
+        if (o["path"] == path) return o;
+    return nullptr;
+}
+
+bool Shown(const json& state, const std::string& path) {
+    const json o = ObjectAt(state, path);
+    return o.is_object() && o["activeInHierarchy"] == true;
+}
+
+std::string TextAt(const json& state, const std::string& path) {
+    const json o = ObjectAt(state, path);
+    return o.is_object() && o.contains("text") ? o["text"].get<std::string>() : "<none>";
+}
+
+/// Enemies standing on the field (shown, not shrunk away).
+int EnemiesOnField(const json& state) {
+    int n = 0;
+    for (const json& o : state["objects"])
+        if (o["tag"] == "Enemy" && o["activeInHierarchy"] == true && o["localScale"][0].get<double>() > 0.01)
+            ++n;
+    return n;
+}
+
+std::vector<std::string> ErrorLines(const json& state) {
+    std::vector<std::string> errors;
+    for (const json& line : state["log"])
+        if (line["level"] == "error") errors.push_back(line["text"]);
+    return errors;
+}
+
+struct EnvironmentCase {
+    int level;
+    const char* scene;
+    const char* nextScene;
+};
+
+class ArmedTowerTest : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(ArmedTowerTest, WinsTheLevelAndTheClaimPaysAndMovesOnToTheNextEnvironment) {
+    const EnvironmentCase& c = GetParam();
+    const std::shared_ptr<GameData> data = LoadGameDataAsset(nullptr);
+    ASSERT_NE(data, nullptr);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    WritePrefs(dir / "data", c.level, 6, c.scene);
+    // Long-range guns on top, the ones that hold a crowd at the bottom, where the enemies strike.
+    const BuildingType guns[] = {BuildingType::LaserBuilding,   BuildingType::TeslaBuilding,
+                                 BuildingType::GrenadeBuilding, BuildingType::BulletBuilding,
+                                 BuildingType::FireBuilding,    BuildingType::ChakriBuilding};
+    std::vector<json> tower;
+    for (int i = 0; i < 6; ++i) tower.push_back(BuildingRecord(*data, i + 1, guns[i], true));
+    WriteTower(dir / "data", tower);
+    Play(dir, "level_win.txt");
+
+    const json during = ReadDump(dir / "during.json");
+    EXPECT_EQ(during["scene"], c.scene);
+    EXPECT_TRUE(Shown(during, "Canvas/GameScreen"));
+    EXPECT_FALSE(Shown(during, "Canvas/HomeScreen"));
+    EXPECT_EQ(TextAt(during, "Canvas/GameScreen/ChapterText"), "Chapter " + std::to_string(c.level));
+    EXPECT_GT(EnemiesOnField(during), 0) << "the first waves are on the field";
+    for (int i = 1; i <= 6; ++i) EXPECT_NE(ObjectAt(during, "Building" + std::to_string(i)), nullptr) << i;
+
+    const json won = ReadDump(dir / "won.json");
+    EXPECT_TRUE(Shown(won, "Canvas/WinScreen"));
+    EXPECT_FALSE(Shown(won, "Canvas/GameScreen")) << "the win screen replaces the game screen";
+    const std::string coinText = TextAt(won, "Canvas/WinScreen/Panel/WinScreenCoinText");
+    const std::string diamondText = TextAt(won, "Canvas/WinScreen/Panel/WinScreenDiamondText");
+    const int coins = std::atoi(coinText.c_str()), diamonds = std::atoi(diamondText.c_str());
+    EXPECT_GT(coins, 0) << coinText;
+    EXPECT_GT(diamonds, 0) << "the level's own diamonds: " << diamondText;
+    EXPECT_EQ(won["prefs"]["CurrentLevel"], c.level + 1);
+    EXPECT_EQ(won["prefs"]["PlayerCoin"], kStartCoins) << "paid only by the claim";
+    EXPECT_TRUE(ErrorLines(won).empty()) << ErrorLines(won).front();
+
+    const json claimed = ReadDump(dir / "claimed.json");
+    EXPECT_EQ(claimed["scene"], c.nextScene);
+    EXPECT_TRUE(Shown(claimed, "Canvas/HomeScreen"));
+    EXPECT_EQ(claimed["prefs"]["CurrentLevel"], c.level + 1);
+    EXPECT_EQ(claimed["prefs"]["PlayerCoin"], kStartCoins + coins);
+    EXPECT_EQ(claimed["prefs"]["PlayerDiamond"], kStartDiamonds + diamonds);
+    EXPECT_EQ(TextAt(claimed, "Canvas/HomeScreen/CurrentChapterText"),
+              "Chapter " + std::to_string(c.level + 1));
+    EXPECT_EQ(claimed["timeScale"], 1);
+    EXPECT_TRUE(ErrorLines(claimed).empty()) << ErrorLines(claimed).front();
+}
+
+// The last level of each band, so the claim's next level is played in the next environment.
+INSTANTIATE_TEST_SUITE_P(LevelScenarioTest, ArmedTowerTest,
+                         ::testing::Values(EnvironmentCase{10, "Environment1", "Environment2"},
+                                           EnvironmentCase{20, "Environment2", "Environment3"},
+                                           EnvironmentCase{30, "Environment3", "Environment1"}),
+                         [](const ::testing::TestParamInfo<EnvironmentCase>& info) {
+                             return std::string(info.param.scene);
+                         });
+
+TEST(LevelScenarioTest, ALoneBuildingWithTheCheapestGunLosesALateLevelAndTheEnemiesShrinkAway) {
+    const std::shared_ptr<GameData> data = LoadGameDataAsset(nullptr);
+    ASSERT_NE(data, nullptr);
+    // The gun that costs least to put on a building.
+    int cheapest = 0;
+    for (int g = 1; g < static_cast<int>(data->weapons.size()); ++g)
+        if (data->weapons[g].gunUnlockCost < data->weapons[cheapest].gunUnlockCost) cheapest = g;
+
+    // Level 19: its waves all start within a few frames, so every enemy is on its way before the building
+    // falls and the shrink that follows reaches them all.
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    WritePrefs(dir / "data", 19, 1, "Environment2");
+    WriteTower(dir / "data", {BuildingRecord(*data, 1, static_cast<BuildingType>(cheapest), false)});
+    Play(dir, "level_lost.txt");
+
+    const json fighting = ReadDump(dir / "fighting.json");
+    EXPECT_EQ(fighting["scene"], "Environment2");
+    EXPECT_TRUE(Shown(fighting, "Canvas/GameScreen"));
+    EXPECT_FALSE(Shown(fighting, "Canvas/GameOverScreen"));
+    EXPECT_NE(ObjectAt(fighting, "Building1"), nullptr);
+
+    const json lost = ReadDump(dir / "lost.json");
+    EXPECT_TRUE(Shown(lost, "Canvas/GameOverScreen"));
+    EXPECT_TRUE(Shown(lost, "Canvas/GameScreen")) << "laid over the game screen";
+    EXPECT_EQ(ObjectAt(lost, "Building1"), nullptr) << "the building has fallen";
+    EXPECT_EQ(EnemiesOnField(lost), 0) << "the enemies have shrunk away";
+    EXPECT_EQ(lost["prefs"]["CurrentLevel"], 19);
+    EXPECT_EQ(lost["prefs"]["PlayerCoin"], kStartCoins) << "nothing paid";
+    EXPECT_TRUE(ErrorLines(lost).empty()) << ErrorLines(lost).front();
+}
+
+} // namespace

@@ -425,10 +425,7 @@ void Building::LogDataError(const std::string& what) const {
 
 // Handlers of the drag, sale, destruction and upgrade features; they act on nothing yet. The booster
 // handlers live with the firing (BuildingFiring.cpp).
-void Building::OnTakeDamage(const std::string&) {}
-void Building::onBulidingDestroy(const std::string&) {}
 void Building::CheckBuildSwapCondition(float, float, engine::GameObject*) {}
-void Building::OnPlayGame() {}
 void Building::OnSellBuildingAction(int) {}
 void Building::OnRemoveBuildBtnAction(bool) {}
 void Building::OnUpgradeGunUsingCard(BuildingType, int) {}

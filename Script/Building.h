@@ -171,4 +171,7 @@ private:
     void TeslaStrike();
     bool IsBeamRunning() const;
     void PlaySound(const char* name) const;
+
+    // Set by the first death event: the hits that follow repeat it, and must not remove the building again.
+    bool isDestroyed_ = false;
 };

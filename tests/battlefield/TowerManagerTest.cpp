@@ -403,4 +403,32 @@ TEST_F(TowerManagerTest, DestroyedBuildingsLeaveOnlyTheStandingListAndEnemiesAim
     EXPECT_EQ(ManagerErrorLines(), 0);
 }
 
+TEST_F(TowerManagerTest, BuildingKilledInTheFightFallsAndGivesItsEnemyBack) {
+    withScreenManager = true;
+    BuildingManager* m = LoadEnvironment();
+    world->Frame(kStep);
+    EnemyManager* level = m->currentLevelEnemyManager.get();
+    ASSERT_NE(level, nullptr);
+    const std::vector<Building*> tower = BuildTower(2);
+    const engine::Ref<Building> top(tower[0]), bottom(tower[1]);
+    GameObject* enemy = GameObject::Create("Enemy");
+    bottom->targetEnemy = enemy;
+
+    bottom->healthController->TakeDamage(1e6f, false, true);
+    EXPECT_TRUE(bottom->healthBar->activeSelf()) << "a hit shows the bar";
+    bottom->healthController->TakeDamage(1, false, true); // repeats the death event
+    ASSERT_EQ(level->enemiesList.size(), 1u) << "given back once";
+    EXPECT_EQ(level->enemiesList[0].get(), enemy);
+    ASSERT_EQ(m->buildingsList.size(), 1u);
+    EXPECT_EQ(m->buildingUIData.size(), 2u) << "its record stays for the next scene load";
+    Run(0.3);
+    EXPECT_FALSE(bottom) << "destroyed at once";
+    EXPECT_FLOAT_EQ(Y(top.get()), Slot(0));
+    EXPECT_EQ(m->GetTargetForEnemy(), top.get());
+
+    top->healthController->TakeDamage(1e6f, false, true);
+    EXPECT_TRUE(m->buildingsList.empty());
+    EXPECT_EQ(PlayerDataPrefs::PlayerBuildCount(), 2);
+}
+
 } // namespace

@@ -50,8 +50,9 @@ bool Approximately(float a, float b) {
 // Values no save of ours can hold; the building would read its tables with them.
 const char* InvalidRecord(const BuildUIData& r) {
     if (r.buildIndex < 0) return "buildIndex is negative";
-    if (r.buildLevel < 0 || r.buildLevel > 5) return "buildLevel is not 0 to 5";
+    if (r.buildLevel < 1 || r.buildLevel > 5) return "buildLevel is not 1 to 5";
     if (r.gunIndex < 0 || r.gunIndex > kNoGun) return "gunIndex is not a gun type (0 to 6)";
+    if (r.isContainGun != (r.gunIndex != kNoGun)) return "isContainGun does not match gunIndex";
     if (r.gunLevel < 0) return "gunLevel is negative";
     if (r.gunUpgradeValue < 0) return "gunUpgradeValue is negative";
     return nullptr;
@@ -170,6 +171,9 @@ void BuildingManager::SpawnBuilding(bool isNewBuilding, int buildIndex, bool /*i
         return;
     }
 
+    // A building destroyed some other way than RemoveBuilding must not count as standing.
+    std::erase_if(buildingsList, [](const engine::Ref<Building>& b) { return !b; });
+
     if (isStory) {
         spawnPoint.y = 20;
         if (engine::Camera* camera = engine::Camera::main()) {
@@ -236,9 +240,10 @@ void BuildingManager::SpawnBuilding(bool isNewBuilding, int buildIndex, bool /*i
         PlayerDataPrefs::SetPlayerBuildCount(PlayerDataPrefs::PlayerBuildCount() + 1);
     }
 
+    // Named first, so anything the panels log names this building.
+    object->SetName("Building" + std::to_string(record.buildIndex));
     building->DisplayBuildingData();
     building->DisplayGunData(false, true);
-    object->SetName("Building" + std::to_string(record.buildIndex));
     RebuildYPositions();
 
     if (PlayerDataPrefs::IsTutorialComplete())
@@ -363,15 +368,7 @@ void BuildingManager::GetPlayerGunData() {
     const std::string text = engine::PlayerPrefs::GetString(kPlayerNumbersKey);
     Dunmarch::PlayerData data;
     std::string error;
-    if (engine::JsonRecord::FromJson(text, data, error)) {
-        for (int n : data.numbers)
-            if (n < 0 || n >= kGunTypes) {
-                error = "numbers: " + std::to_string(n) + " is not a gun type (0 to 5)";
-                break;
-            }
-    } else if (error.empty()) {
-        error = "cannot be read";
-    }
+    if (!engine::JsonRecord::FromJson(text, data, error) && error.empty()) error = "cannot be read";
     if (!error.empty()) {
         // Kept for a look later; the key goes, so the next start does not trip over it again.
         engine::PlayerPrefs::SetString(kPlayerNumbersCorruptKey, text);
@@ -381,6 +378,13 @@ void BuildingManager::GetPlayerGunData() {
             "); its text is kept under \"PlayerNumbers.corrupt\" and the chosen guns stay as they are");
         return;
     }
+    // A number that names no gun is dropped; the rest of the paid loadout stays.
+    const size_t read = data.numbers.size();
+    std::erase_if(data.numbers, [](int n) { return n < 0 || n >= kGunTypes; });
+    if (data.numbers.size() != read)
+        Debug::LogError("\"PlayerNumbers\" in the player settings store names " +
+                        std::to_string(read - data.numbers.size()) +
+                        " gun type(s) that do not exist (0 to 5); they are left out");
     unlockGunNumber = std::move(data.numbers);
     std::string line = "List Loaded: ";
     for (size_t i = 0; i < unlockGunNumber.size(); ++i) {
@@ -493,7 +497,7 @@ void BuildingManager::OnApplicationQuit() {
     if (PlayerDataPrefs::IsTutorialComplete() && !PlayerDataPrefs::IsSaveDataFirstTime() &&
         PlayerDataPrefs::IsSecondUpgradeTutorialComplete()) {
         DeleteAvailableJson();
-        PlayerDataPrefs::SetPlayerBuildCount(PlayerDataPrefs::PlayerBuildCount() - 1);
+        PlayerDataPrefs::SetPlayerBuildCount(std::max(0, PlayerDataPrefs::PlayerBuildCount() - 1));
         PlayerDataPrefs::SetIsSaveDataFirstTime(true);
     }
 }

@@ -1,5 +1,6 @@
-// Cost of the physics per 60 Hz frame: capsule colliders on kinematic bodies moved every frame, with a few
-// triggers among them. Reports the median and 99th percentile frame time.
+// Cost of the physics per 60 Hz frame: capsules on kinematic bodies moved every frame, with a few trigger
+// zones among them; the capsules are solid in one run and triggers (as enemies carry them) in the other.
+// Reports the median and 99th percentile frame time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ using namespace engine;
 
 namespace {
 
-void BM_PhysicsFrameMovingCapsules(benchmark::State& state) {
+void MovingCapsules(benchmark::State& state, bool triggers) {
     Debug::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
     World world;
@@ -27,7 +28,7 @@ void BM_PhysicsFrameMovingCapsules(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         GameObject* o = GameObject::Create("Walker");
         o->transform()->SetPosition({(i % side) * 2.0f, 1, (i / side) * 2.0f});
-        o->AddComponent<CapsuleCollider>();
+        o->AddComponent<CapsuleCollider>()->SetIsTrigger(triggers);
         o->AddComponent<Rigidbody>()->SetIsKinematic(true);
         movers.push_back(o->transform());
     }
@@ -62,7 +63,10 @@ void BM_PhysicsFrameMovingCapsules(benchmark::State& state) {
         state.counters["p99_us"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     }
 }
+void BM_PhysicsFrameMovingCapsules(benchmark::State& state) { MovingCapsules(state, false); }
+void BM_PhysicsFrameMovingTriggerCapsules(benchmark::State& state) { MovingCapsules(state, true); }
 BENCHMARK(BM_PhysicsFrameMovingCapsules)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsFrameMovingTriggerCapsules)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

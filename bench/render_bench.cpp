@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "content/TestScene.h"
 #include "engine/app/SdlBackend.h"
 #include "engine/core/Debug.h"
@@ -119,11 +120,7 @@ void BM_RenderedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-double Median(std::vector<double>& times) {
-    if (times.empty()) return 0;
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+double Median(const std::vector<double>& times) { return bench::Percentile(times, 0.5); }
 
 /// range(0): the screen's size in percent of the window's.
 void BM_TestSceneFrame(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -25,12 +26,7 @@ using namespace engine;
 
 namespace {
 
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
-    return v[i];
-}
+using bench::Percentile;
 
 void MakeField() {
     GameObject* ground = GameObject::Create("Ground");

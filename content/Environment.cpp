@@ -264,6 +264,11 @@ void BuildTowerManager(const std::string& sceneName, const std::shared_ptr<GameD
     if (gameData) manager->buildingPrefab = BuildBuildingTemplate(gameData);
     manager->spawnPoint = {0, 0.5f, 0};
     manager->spawnOffcet = {0, 2.3f, 0};
+    // The guns on offer until the player pays for a loadout: the Chakri the tutorial asks for, the Bullet
+    // its next hint points at, and the Laser.
+    manager->unlockGunNumber = {static_cast<int>(BuildingType::ChakriBuilding),
+                                static_cast<int>(BuildingType::BulletBuilding),
+                                static_cast<int>(BuildingType::LaserBuilding)};
     manager->firstSceneLevelNo = kFirstSceneLevelNo;
     manager->secondSceneLevelNo = kSecondSceneLevelNo;
     manager->thirdSceneLevelNo = kThirdSceneLevelNo;

@@ -219,7 +219,10 @@ int Scenario::Run(World& world, const std::function<void(double)>& frame) const 
             break;
         case ScenarioStep::Kind::Dump: {
             std::string error;
-            if (!Files::WriteAllText(s.text, SceneDump::Capture(world).dump(2) + "\n", &error)) {
+            // Replace, not throw: log lines can quote bytes of a damaged file that are not UTF-8.
+            const std::string text =
+                SceneDump::Capture(world).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+            if (!Files::WriteAllText(s.text, text + "\n", &error)) {
                 Debug::LogError(where(s) + "cannot write the dump " + s.text + " (" + error + ")");
                 return 1;
             }

@@ -49,7 +49,7 @@ glm::quat Transform::LookRotation(glm::vec3 forward, glm::vec3 up) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { Set(localRotation_, EulerToQuat(degrees)); }
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -62,7 +62,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(glm::vec3 p) {
-    localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p;
+    Set(localPosition_, parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p);
 }
 
 glm::quat Transform::rotation() const {
@@ -70,7 +70,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(glm::quat q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Set(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q));
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -93,6 +93,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     World::Current().Reparent(*this, newParent, worldPositionStays);
+    Touch();
+    parentMark_ = poseMark_;
+}
+
+uint64_t Transform::hierarchyVersion() const {
+    uint64_t mark = parentMark_;
+    for (const Transform* t = parent_; t; t = t->parent_) mark = std::max(mark, t->parentMark_);
+    return mark;
 }
 
 Transform* Transform::root() {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent. Y is up and +Z is forward;
 // Euler angles are in degrees and apply Z, then X, then Y.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,11 +17,11 @@ public:
     Transform() = default;
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) { Set(localPosition_, p); }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) { Set(localRotation_, glm::normalize(q)); }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) { Set(localScale_, s); }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -62,6 +63,22 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     bool IsChildOf(const Transform* other) const;
 
+    // Change marks, so a reader mirroring world poses (the physics world) can skip what has not moved. Marks
+    // come from one counter that only grows: a reading differs from an earlier one exactly when something
+    // it covers was set since.
+    /// Changes when the world pose (position, rotation, scale) may have changed: a set on this transform or
+    /// a parent, or a new parent for either.
+    uint64_t poseVersion() const {
+        uint64_t mark = poseMark_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+            mark = mark > t->poseMark_ ? mark : t->poseMark_;
+        return mark;
+    }
+    /// Changes when this transform or a parent of it gets a new parent.
+    uint64_t hierarchyVersion() const;
+    /// The newest mark anywhere: while it reads the same, no transform has changed.
+    static uint64_t latestVersion() { return latestVersion_; }
+
     static glm::quat EulerToQuat(glm::vec3 degrees);
     static glm::vec3 QuatToEuler(glm::quat q);
     /// The rotation that looks along `forward` (+Z) with `up` as near to +Y as it can be.
@@ -71,6 +88,17 @@ private:
     friend class World;
     friend class GameObject;
 
+    void Touch() { poseMark_ = ++latestVersion_; }
+    /// Setting the value already held is no change (objects steered every frame often stand still).
+    template <class T> void Set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Touch();
+    }
+
+    inline static uint64_t latestVersion_ = 0;
+    uint64_t poseMark_ = 0;
+    uint64_t parentMark_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -10,6 +10,7 @@
 #include "engine/core/Guard.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -52,9 +53,14 @@ GameObject* PointerMessages::Pick(glm::vec2 pixels) const {
     const Camera* camera = Camera::main();
     if (!camera) return nullptr;
     const Ray ray = camera->ScreenPointToRay(pixels);
-    if (!picker_) return PickByBoundsImpl(world_, ray);
     try {
-        return picker_(ray);
+        if (picker_) return picker_(ray);
+        // The real shapes once the world has a physics world, whenever that was made.
+        if (PhysicsWorld* physics = world_.FindService<PhysicsWorld>()) {
+            RaycastHit hit;
+            return physics->Raycast(ray, hit) ? hit.collider->gameObject() : nullptr;
+        }
+        return PickByBoundsImpl(world_, ray);
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Pointer picking failed: ") + e.what());
     } catch (...) {

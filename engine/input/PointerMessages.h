@@ -24,7 +24,8 @@ public:
     /// Makes sure the world delivers pointer messages (idempotent).
     static void Install(World& world) { world.Service<PointerMessages>(); }
 
-    /// Replaces how a ray finds its object (an empty function brings back the default).
+    /// Replaces how a ray finds its object (an empty function brings back the default: the physics world's
+    /// ray cast when the world has one, else PickByBounds).
     void SetPicker(Picker picker) { picker_ = std::move(picker); }
     /// The object the pointer at `pixels` would press, through the main camera; null when none.
     GameObject* Pick(glm::vec2 pixels) const;

@@ -22,7 +22,7 @@ public:
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger) {
         isTrigger_ = trigger;
-        ++shapeVersion_;
+        Changed();
     }
 
     /// The world-space box around the shape.
@@ -32,6 +32,8 @@ public:
 
     /// Changes with every setter, so a physics world mirroring the shape knows when to rebuild it.
     uint32_t shapeVersion() const { return shapeVersion_; }
+    /// Grows with every setter of any collider: while it reads the same, no shape has changed.
+    static uint64_t latestShapeChange() { return latestShapeChange_; }
 
     /// The rigid body that carries this collider: the nearest one on its object or a parent (null when
     /// none).
@@ -48,7 +50,10 @@ protected:
     Collider(const Collider& other)
         : Component(other), isTrigger_(other.isTrigger_), shapeVersion_(other.shapeVersion_) {}
 
-    void Changed() { ++shapeVersion_; }
+    void Changed() {
+        ++shapeVersion_;
+        ++latestShapeChange_;
+    }
     /// The shape's frame: the world point of a local point, the world rotation and the size of one local
     /// unit along each local axis.
     glm::vec3 WorldPoint(glm::vec3 local) const;
@@ -57,6 +62,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    inline static uint64_t latestShapeChange_ = 0;
     bool isTrigger_ = false;
     uint32_t shapeVersion_ = 0;
     ColliderBinding* binding_ = nullptr;

@@ -14,7 +14,9 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
+class Transform;
 class PhysicsWorld;
 struct BodyBinding;
 
@@ -30,6 +32,8 @@ enum class ShapeKind { Box, Sphere, Capsule, Other };
 
 struct ColliderBinding {
     Collider* collider = nullptr;
+    GameObject* owner = nullptr;    ///< the collider's object
+    Transform* transform = nullptr; ///< and its Transform
     ShapeKind kind = ShapeKind::Other;
     uint64_t id = 0;
     size_t index = 0; ///< place in the world's list
@@ -46,22 +50,41 @@ struct ColliderBinding {
     glm::quat rotation{1, 0, 0, 0};
     /// The trigger pass at which its pose or shape last changed: unmoved pairs keep their last answer.
     uint64_t lastMoved = 0;
+    // The Transform's marks when its pose and its parents were last read; `moved`: read, not handed over.
+    uint64_t poseSeen = 0;
+    uint64_t hierarchySeen = 0;
+    bool moved = false;
+    /// An own object that is a sphere or capsule: its world segment and radius, for the trigger pass.
+    bool round = false;
+    glm::vec3 segmentA{0}, segmentB{0};
+    float radius = 0;
 };
 
 struct BodyBinding {
     PhysicsWorld* world = nullptr;
     Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr; ///< the body's object's
     size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
     /// Stands in for the shape of a body without colliders, so it still falls.
     std::unique_ptr<btSphereShape> placeholder;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderBinding*> children;
+    /// In the engine's world. A kinematic body without solid colliders touches nothing and stays out.
     bool inWorld = false;
+    bool dynamic = false; ///< in the world and not kinematic (counted for the step)
     // The Transform pose last read or written, to tell when game code moved the object.
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
+    uint64_t poseSeen = 0;
     uint64_t lastMoved = 0;
+    // A kinematic body's velocity is its pose change over the last step: the poses at the last two steps.
+    // They are kept only while it moves (2 steps after a move, so the step after the last move brings
+    // the velocity back to 0) and the velocity is worked out when asked for.
+    int velocitySteps = 0;
+    float stepSeconds = 0;
+    glm::vec3 positionBefore{0}, positionAfter{0};
+    glm::quat rotationBefore{1, 0, 0, 0}, rotationAfter{1, 0, 0, 0};
 };
 
 } // namespace engine

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -14,10 +13,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Transform.h"
-#include "engine/input/PointerMessages.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PairMap.h"
 #include "engine/physics/PhysicsBindings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -30,6 +29,8 @@ namespace {
 constexpr btScalar kTouch = 1e-4f;
 constexpr float kMinSize = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
+/// How far ahead of a moving box the broad phase stretches it, as a share of its size.
+constexpr btScalar kBoxPrediction = 0.75f;
 
 btTransform MakeTransform(glm::vec3 position, glm::quat rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
@@ -42,16 +43,22 @@ ShapeKind KindOf(const Collider& c) {
     return ShapeKind::Other;
 }
 
+/// The world point of a point in `t`'s frame; a root (most moving objects) needs no matrices.
+glm::vec3 WorldPointOf(const Transform& t, glm::vec3 local) {
+    if (t.parent()) return t.TransformPoint(local);
+    return t.localPosition() + t.localRotation() * (t.localScale() * local);
+}
+
 /// The shape's world centre (rotation is the object's).
 glm::vec3 ShapeCentre(const ColliderBinding& b) {
     const Collider& c = *b.collider;
     switch (b.kind) {
     case ShapeKind::Box:
-        return c.transform()->TransformPoint(static_cast<const BoxCollider&>(c).center());
+        return WorldPointOf(*b.transform, static_cast<const BoxCollider&>(c).center());
     case ShapeKind::Sphere:
-        return static_cast<const SphereCollider&>(c).worldCenter();
+        return WorldPointOf(*b.transform, static_cast<const SphereCollider&>(c).center());
     case ShapeKind::Capsule:
-        return c.transform()->TransformPoint(static_cast<const CapsuleCollider&>(c).center());
+        return WorldPointOf(*b.transform, static_cast<const CapsuleCollider&>(c).center());
     case ShapeKind::Other:
         break;
     }
@@ -165,35 +172,170 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-using PairKey = std::pair<uint64_t, uint64_t>;
-struct PairHash {
-    size_t operator()(const PairKey& k) const {
-        return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
-    }
-};
 struct Overlap {
     Ref<Collider> a, b;
     uint64_t seen = 0; ///< the last trigger pass that found it
     bool fresh = true; ///< begun in the pass that found it, not yet told
 };
+using OverlapMap = PairMap<Overlap>;
+using PairKey = OverlapMap::Key;
 struct KeyedOverlap {
     PairKey key;
     Overlap overlap;
 };
 
-/// The trigger's binding when `object` is a trigger's own object.
-ColliderBinding* TriggerOf(const btCollisionObject* object) {
-    if (object->getUserIndex() != kOwnObjectTag) return nullptr;
-    auto* c = static_cast<ColliderBinding*>(object->getUserPointer());
-    return c->trigger ? c : nullptr;
+/// The binding when `object` is a collider's own object, else null.
+ColliderBinding* OwnBindingOf(const btCollisionObject* object) {
+    return object->getUserIndex() == kOwnObjectTag ? static_cast<ColliderBinding*>(object->getUserPointer())
+                                                   : nullptr;
 }
 
-/// Pairs with a trigger in them get no contact points: triggers are tested on their own after the step.
+/// Pairs with a trigger in them get no contact points: triggers are tested on their own after the step. Nor
+/// do pairs where neither side is moved by the simulation: their contacts would push nothing.
 void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (a->hasContactResponse() && b->hasContactResponse())
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return;
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+    // The pair list works with loose boxes: a pair whose close boxes have not met yet needs no narrow phase
+    // (one that has keeps it, so its contact points are dropped once apart).
+    const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+    const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+    if (!pair.m_algorithm && !TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax))
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+/// Squared distance between the segments p1-q1 and p2-q2 (either may be a point).
+float SegmentDistanceSquared(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2) {
+    constexpr float kTiny = 1e-12f;
+    const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= kTiny) {
+        t = e <= kTiny ? 0.0f : std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= kTiny) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            // Parallel segments may start anywhere on the first; the clamps below find the nearest pair.
+            const float b = glm::dot(d1, d2), denom = a * e - b * b;
+            s = denom > 0 ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    const glm::vec3 gap = p1 + d1 * s - (p2 + d2 * t);
+    return glm::dot(gap, gap);
+}
+
+/// Squared distance between the segment a-b and the box of half sizes `half` around the origin.
+float SegmentBoxDistanceSquared(glm::vec3 a, glm::vec3 b, glm::vec3 half) {
+    const glm::vec3 d = b - a;
+    auto at = [&](float t) {
+        const glm::vec3 p = a + d * t, gap = p - glm::clamp(p, -half, half);
+        return glm::dot(gap, gap);
+    };
+    // Along the segment the squared distance is convex, and quadratic between the points where the segment
+    // crosses a face plane: the least of the minima of those stretches is the minimum.
+    float cuts[8];
+    int n = 0;
+    cuts[n++] = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) continue;
+        for (const float face : {-half[i], half[i]}) {
+            const float t = (face - a[i]) / d[i];
+            if (!(t > 0 && t < 1)) continue;
+            int k = n++;
+            for (; k > 0 && cuts[k - 1] > t; --k) cuts[k] = cuts[k - 1];
+            cuts[k] = t;
+        }
+    }
+    cuts[n++] = 1;
+    float best = std::min(at(0), at(1));
+    for (int k = 0; k + 1 < n; ++k) {
+        const float t0 = cuts[k], t1 = cuts[k + 1];
+        const glm::vec3 mid = a + d * (0.5f * (t0 + t1));
+        // On this stretch each axis lies within its slab or beyond one face: sum of (a + t d - face)^2.
+        float quadratic = 0, linear = 0;
+        for (int i = 0; i < 3; ++i) {
+            float face;
+            if (mid[i] > half[i])
+                face = half[i];
+            else if (mid[i] < -half[i])
+                face = -half[i];
+            else
+                continue;
+            quadratic += d[i] * d[i];
+            linear += 2 * d[i] * (a[i] - face);
+        }
+        const float t = quadratic > 0 ? std::clamp(-linear / (2 * quadratic), t0, t1) : t0;
+        best = std::min(best, at(t));
+    }
+    return best;
+}
+
+/// A sphere or capsule at `pose` as its inner segment and radius, as the engine sees it; false for other
+/// shapes.
+bool RoundShape(const btCollisionShape& shape, const btTransform& pose, glm::vec3& a, glm::vec3& b,
+                float& radius) {
+    switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+        a = b = ToGlm(pose.getOrigin());
+        radius = static_cast<const btSphereShape&>(shape).getRadius();
+        return true;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btVector3 along = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        a = ToGlm(pose.getOrigin() - along);
+        b = ToGlm(pose.getOrigin() + along);
+        radius = capsule.getRadius();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+/// Whether a sphere or capsule touches a box at `pose` (both as the engine sees them: the box is an inner box
+/// with its margin around it, which rounds its edges).
+bool RoundTouchesBox(glm::vec3 a, glm::vec3 b, float radius, const btCollisionShape& shape,
+                     const btTransform& pose) {
+    const auto& box = static_cast<const btBoxShape&>(shape);
+    const btTransform inverse = pose.inverse();
+    const glm::vec3 la = ToGlm(inverse(ToBt(a))), lb = ToGlm(inverse(ToBt(b)));
+    const float reach = radius + box.getMargin() + kTouch;
+    return SegmentBoxDistanceSquared(la, lb, ToGlm(box.getHalfExtentsWithoutMargin())) <= reach * reach;
+}
+
+bool IsBox(const btCollisionShape& shape) { return shape.getShapeType() == BOX_SHAPE_PROXYTYPE; }
+
+/// Whether an own object touches a shape at `pose`, when the two can be measured directly: 1 touching,
+/// 0 apart, -1 left to the engine's narrow phase. `round` and `a`, `b`, `radius`: the shape as a sphere or
+/// capsule, when it is one.
+int TouchDirectly(const ColliderBinding& x, const btCollisionShape& shape, const btTransform& pose,
+                  bool round, glm::vec3 a, glm::vec3 b, float radius) {
+    if (x.round && round) {
+        const float reach = x.radius + radius + kTouch;
+        return SegmentDistanceSquared(x.segmentA, x.segmentB, a, b) <= reach * reach ? 1 : 0;
+    }
+    if (x.round && IsBox(shape))
+        return RoundTouchesBox(x.segmentA, x.segmentB, x.radius, shape, pose) ? 1 : 0;
+    if (round && IsBox(*x.shape))
+        return RoundTouchesBox(a, b, radius, *x.shape, x.object->getWorldTransform()) ? 1 : 0;
+    return -1;
+}
+
+int TouchDirectly(const ColliderBinding& x, const ColliderBinding& y) {
+    return TouchDirectly(x, *y.shape, y.object->getWorldTransform(), y.round, y.segmentA, y.segmentB,
+                         y.radius);
 }
 
 } // namespace
@@ -210,16 +352,25 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderBinding>> colliders;
     std::vector<std::unique_ptr<BodyBinding>> bodies;
     uint64_t nextId = 1;
-    std::unordered_map<PairKey, Overlap, PairHash> overlaps;
+    OverlapMap overlaps;
     uint64_t pass = 1; ///< trigger passes so far, counted from 1
+    size_t dynamicBodies = 0;
+    // The marks of the last full look at the objects: while neither has grown, nothing needs a look.
+    uint64_t syncedPoses = 0, syncedShapes = 0;
+    bool synced = false;
     // Kept between passes so a step allocates nothing once the world has settled.
     TouchCollector touches{nullptr};
     std::vector<KeyedOverlap> begun, ended;
+    std::vector<BodyBinding*> reshaped;
+    std::vector<Ref<Component>> listeners;
 
     Impl() {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         // Pairs are made the moment two boxes start to overlap, so the trigger pass can trust the pair list.
         broadphase.m_deferedcollide = false;
+        // A moving box is held stretched ahead along its motion, so a walker needs a new place in the
+        // broad phase only every few steps rather than every step.
+        broadphase.m_prediction = kBoxPrediction;
         dispatcher.setNearCallback(SolidPairsOnly);
         dynamics.setGravity(ToBt(gravity));
         // Only moving objects need new boxes each step; moved static ones are updated as they move.
@@ -239,6 +390,7 @@ struct PhysicsWorld::Impl {
         if (!c.object) return;
         dynamics.removeCollisionObject(c.object.get());
         c.object.reset();
+        c.round = false;
     }
 
     void AddOwnObject(ColliderBinding& c) {
@@ -247,8 +399,10 @@ struct PhysicsWorld::Impl {
         c.object->setUserPointer(&c);
         c.object->setUserIndex(kOwnObjectTag);
         c.position = ShapeCentre(c);
-        c.rotation = c.collider->transform()->rotation();
+        c.rotation = c.transform->rotation();
+        c.poseSeen = c.transform->poseVersion();
         c.object->setWorldTransform(MakeTransform(c.position, c.rotation));
+        NoteRoundShape(c);
         c.lastMoved = pass;
         if (c.trigger) {
             // Triggers never push; their broad-phase pairs only say which shapes the trigger pass tests.
@@ -264,6 +418,7 @@ struct PhysicsWorld::Impl {
         // Like the engine's own static bodies: asleep, so a step does not refresh their boxes (we do as they
         // move) and they never keep a resting body's contacts busy.
         c.object->setActivationState(ISLAND_SLEEPING);
+        if (c.round) PlaceBox(c);
     }
 
     /// Rebuilds a body's compound shape and mass from its children and its settings, and (re)enters it.
@@ -271,8 +426,11 @@ struct PhysicsWorld::Impl {
         Rigidbody& rb = *b.rigidbody;
         btRigidBody& body = *b.body;
         const bool wasSleeping = b.inWorld && body.getActivationState() == ISLAND_SLEEPING;
+        const bool wasIn = b.inWorld;
         if (b.inWorld) dynamics.removeRigidBody(&body);
         b.inWorld = false;
+        if (b.dynamic) --dynamicBodies;
+        b.dynamic = false;
 
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
         for (ColliderBinding* c : b.children)
@@ -292,6 +450,9 @@ struct PhysicsWorld::Impl {
             body.setMassProps(0, btVector3(0, 0, 0));
             body.setLinearVelocity(btVector3(0, 0, 0));
             body.setAngularVelocity(btVector3(0, 0, 0));
+            b.positionBefore = b.positionAfter = b.position;
+            b.rotationBefore = b.rotationAfter = b.rotation;
+            b.velocitySteps = 0;
         } else {
             btVector3 inertia(0, 0, 0);
             b.compound->calculateLocalInertia(rb.mass(), inertia);
@@ -303,11 +464,23 @@ struct PhysicsWorld::Impl {
         // Per-second damping as the fraction of speed kept per second.
         body.setDamping(1.0f - std::exp(-rb.drag()), 1.0f - std::exp(-rb.angularDrag()));
 
-        if (empty)
+        if (!wasIn || rb.isKinematic()) {
+            // Out of the world a kinematic body's pose is not handed over: it starts from where it is.
+            const btTransform pose = MakeTransform(b.position, b.rotation);
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+        }
+        if (rb.isKinematic() && empty) {
+            // Nothing can touch it; it only follows its Transform (and keeps a velocity from that).
+        } else if (empty) {
             dynamics.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, 0);
-        else
+            b.inWorld = true;
+        } else {
             dynamics.addRigidBody(&body);
-        b.inWorld = true;
+            b.inWorld = true;
+        }
+        b.dynamic = b.inWorld && !rb.isKinematic();
+        if (b.dynamic) ++dynamicBodies;
         if (rb.isKinematic())
             body.forceActivationState(DISABLE_DEACTIVATION);
         else if (wasSleeping || rb.sleeping_)
@@ -369,26 +542,43 @@ struct PhysicsWorld::Impl {
 
     /// A body child's pose relative to its body's object.
     static void LocalPose(const ColliderBinding& c, glm::vec3& position, glm::quat& rotation) {
-        const Transform& bodyTransform = *c.body->rigidbody->transform();
+        const Transform& bodyTransform = *c.body->transform;
         const glm::quat inverse = glm::inverse(bodyTransform.rotation());
         position = inverse * (ShapeCentre(c) - bodyTransform.position());
-        rotation = inverse * c.collider->transform()->rotation();
+        rotation = inverse * c.transform->rotation();
     }
 
     // --- Keeping up with the objects -----------------------------------------------------------------
 
-    /// `stepping`: a step follows at once, and it brings the boxes of awake bodies up to date itself.
+    /// `stepping`: a simulation step follows at once, and it brings the boxes of awake bodies up to date
+    /// itself. Only objects whose Transform or collider settings changed since the last look are read.
     void Sync(bool stepping = false) {
-        // Shapes whose trigger flag, settings or scale changed.
-        std::vector<BodyBinding*> reshaped;
-        for (auto& c : colliders)
-            if (c->collider->isTrigger() != c->trigger) Place(*c, reshaped);
+        const uint64_t poses = Transform::latestVersion(), shapes = Collider::latestShapeChange();
+        if (synced && poses == syncedPoses && shapes == syncedShapes) return;
+        // Places and shapes first: a collider whose trigger flag, parents, settings or scale changed.
+        reshaped.clear();
         for (auto& cp : colliders) {
             ColliderBinding& c = *cp;
-            const glm::vec3 scale = c.collider->transform()->lossyScale();
-            if (c.version == c.collider->shapeVersion() && c.scale == scale) continue;
+            const Transform& t = *c.transform;
+            const uint64_t pose = t.poseVersion();
+            const bool settings = c.version != c.collider->shapeVersion();
+            if (pose == c.poseSeen && !settings) continue;
+            bool rebuild = settings;
+            if (pose != c.poseSeen) {
+                c.poseSeen = pose;
+                c.moved = true;
+                const uint64_t hierarchy = t.hierarchyVersion();
+                // Moved under another parent: it may belong to another body now.
+                if (hierarchy != c.hierarchySeen) {
+                    c.hierarchySeen = hierarchy;
+                    Place(c, reshaped);
+                }
+                rebuild = rebuild || t.lossyScale() != c.scale;
+            }
+            if (settings && c.collider->isTrigger() != c.trigger) Place(c, reshaped);
+            if (!rebuild) continue;
             c.version = c.collider->shapeVersion();
-            c.scale = scale;
+            c.scale = t.lossyScale();
             if (c.object) {
                 RemoveOwnObject(c);
                 c.shape = BuildShape(c);
@@ -402,27 +592,44 @@ struct PhysicsWorld::Impl {
 
         for (auto& b : bodies) SyncBody(*b, stepping);
         for (auto& c : colliders)
-            if (c->object) SyncOwnObject(*c);
+            if (c->moved && c->object) SyncOwnObject(*c);
+        synced = true;
+        syncedPoses = poses;
+        syncedShapes = shapes;
     }
 
     void SyncBody(BodyBinding& b, bool stepping) {
-        const Transform& t = *b.rigidbody->transform();
-        const glm::vec3 position = t.position();
-        const glm::quat rotation = t.rotation();
+        const Transform& t = *b.transform;
+        const uint64_t pose = t.poseVersion();
+        const bool bodyMoved = pose != b.poseSeen;
         bool moved = false;
-        if (position != b.position || rotation != b.rotation) {
-            // Kinematic bodies follow their Transform; a dynamic one moved by game code is put there.
-            b.position = position;
-            b.rotation = rotation;
-            const btTransform pose = MakeTransform(position, rotation);
-            b.body->setWorldTransform(pose);
-            b.body->setInterpolationWorldTransform(pose);
-            if (!b.rigidbody->isKinematic() && b.body->getActivationState() == ISLAND_SLEEPING)
-                b.body->activate(true);
-            moved = true;
+        if (bodyMoved) {
+            b.poseSeen = pose;
+            const glm::vec3 position = t.position();
+            const glm::quat rotation = t.rotation();
+            if (position != b.position || rotation != b.rotation) {
+                b.position = position;
+                b.rotation = rotation;
+                if (b.rigidbody->isKinematic()) {
+                    // The last pose stays the interpolation pose, so the step takes the body's velocity from
+                    // the move and it pushes what it meets rather than appearing inside it. Out of the
+                    // world, the pose is handed over when it enters.
+                    b.velocitySteps = 2;
+                    if (b.inWorld) b.body->setWorldTransform(MakeTransform(position, rotation));
+                } else {
+                    const btTransform worldPose = MakeTransform(position, rotation);
+                    b.body->setWorldTransform(worldPose);
+                    // A dynamic one moved by game code is put there.
+                    b.body->setInterpolationWorldTransform(worldPose);
+                    if (b.body->getActivationState() == ISLAND_SLEEPING) b.body->activate(true);
+                }
+                moved = true;
+            }
         }
         for (size_t i = 0; i < b.children.size(); ++i) {
             ColliderBinding& c = *b.children[i];
+            if (!bodyMoved && !c.moved) continue;
+            c.moved = false;
             glm::vec3 p;
             glm::quat r;
             LocalPose(c, p, r);
@@ -437,26 +644,67 @@ struct PhysicsWorld::Impl {
         if (b.inWorld && !(stepping && b.body->isActive())) dynamics.updateSingleAabb(b.body.get());
     }
 
+    static void NoteRoundShape(ColliderBinding& c) {
+        c.round = RoundShape(*c.shape, c.object->getWorldTransform(), c.segmentA, c.segmentB, c.radius);
+    }
+
     void SyncOwnObject(ColliderBinding& c) {
+        c.moved = false;
+        const Transform& t = *c.transform;
+        c.poseSeen = t.poseVersion();
         const glm::vec3 position = ShapeCentre(c);
-        const glm::quat rotation = c.collider->transform()->rotation();
+        const glm::quat rotation = t.rotation();
         if (position == c.position && rotation == c.rotation) return;
         c.position = position;
         c.rotation = rotation;
         c.object->setWorldTransform(MakeTransform(position, rotation));
+        NoteRoundShape(c);
         c.lastMoved = pass;
-        dynamics.updateSingleAabb(c.object.get());
+        PlaceBox(c);
+    }
+
+    /// Hands an own object's box to the broad phase. A sphere's or capsule's is taken from its segment: the
+    /// engine's own box of a turned capsule is up to 40% wider, which in a crowd means many more pairs.
+    void PlaceBox(ColliderBinding& c) {
+        if (!c.round) {
+            dynamics.updateSingleAabb(c.object.get());
+            return;
+        }
+        const btScalar reach = c.radius + gContactBreakingThreshold;
+        const glm::vec3 lo = glm::min(c.segmentA, c.segmentB) - glm::vec3(reach);
+        const glm::vec3 hi = glm::max(c.segmentA, c.segmentB) + glm::vec3(reach);
+        broadphase.setAabb(c.object->getBroadphaseHandle(), ToBt(lo), ToBt(hi), &dispatcher);
+    }
+
+    /// Notes the poses of moving kinematic bodies at this step (for their velocity), and keeps the last pose
+    /// of those the engine did not step, so its velocity is right once it does.
+    void KinematicSteps(float seconds, bool simulated) {
+        for (auto& bp : bodies) {
+            BodyBinding& b = *bp;
+            if (b.velocitySteps == 0) continue;
+            --b.velocitySteps;
+            b.positionBefore = b.positionAfter;
+            b.rotationBefore = b.rotationAfter;
+            b.positionAfter = b.position;
+            b.rotationAfter = b.rotation;
+            b.stepSeconds = seconds;
+            if (b.inWorld && (!simulated || b.body->getActivationState() == ISLAND_SLEEPING))
+                b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+        }
     }
 
     void WriteBack() {
         for (auto& b : bodies) {
             if (b->rigidbody->isKinematic() || !b->inWorld || !b->body->isActive()) continue;
             const btTransform& pose = b->body->getWorldTransform();
-            Transform& t = *b->rigidbody->transform();
+            Transform& t = *b->transform;
             t.SetPosition(ToGlm(pose.getOrigin()));
             t.SetRotation(ToGlm(pose.getRotation()));
             b->position = t.position();
             b->rotation = t.rotation();
+            b->poseSeen = t.poseVersion();
+            // Its colliders moved with it and keep their place in its shape.
+            for (ColliderBinding* c : b->children) c->poseSeen = c->transform->poseVersion();
             b->lastMoved = pass;
             // The step moved it after it took the boxes; the trigger pass needs the new one.
             dynamics.updateSingleAabb(b->body.get());
@@ -475,33 +723,41 @@ struct PhysicsWorld::Impl {
         const int pairCount = cache.getNumOverlappingPairs();
         btBroadphasePair* pairs = pairCount > 0 ? cache.getOverlappingPairArrayPtr() : nullptr;
         for (int i = 0; i < pairCount; ++i) {
-            auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-            auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-            ColliderBinding* ta = TriggerOf(a);
-            ColliderBinding* tb = TriggerOf(b);
+            const btBroadphaseProxy& p0 = *pairs[i].m_pProxy0;
+            const btBroadphaseProxy& p1 = *pairs[i].m_pProxy1;
+            // Only pairs with a trigger in them, and only those whose close boxes overlap: the pair list
+            // works with looser boxes, so most of its pairs in a crowd do not touch.
+            if (!((p0.m_collisionFilterGroup | p1.m_collisionFilterGroup) & btBroadphaseProxy::SensorTrigger))
+                continue;
+            if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax)) continue;
+            auto* a = static_cast<btCollisionObject*>(p0.m_clientObject);
+            auto* b = static_cast<btCollisionObject*>(p1.m_clientObject);
+            ColliderBinding* ca = OwnBindingOf(a);
+            ColliderBinding* cb = OwnBindingOf(b);
+            const bool ta = ca && ca->trigger, tb = cb && cb->trigger;
             if (!ta && !tb) continue;
-            // Two triggers: the one earlier in the list tests (and is told first).
-            if (!ta || (tb && tb->index < ta->index)) {
+            // Two triggers: the older one tests (and is told first).
+            if (!ta || (tb && cb->id < ca->id)) {
                 std::swap(a, b);
-                std::swap(ta, tb);
+                std::swap(ca, cb);
             }
-            TestPair(*ta, b);
+            TestPair(*ca, b, cb);
         }
 
         begun.clear();
         ended.clear();
-        for (auto it = overlaps.begin(); it != overlaps.end();) {
-            Overlap& o = it->second;
+        for (size_t i = 0; i < overlaps.size();) {
+            auto& [key, o] = overlaps.at(i);
             if (o.seen != pass) {
-                if (StillIn(o, it->first)) ended.push_back({it->first, std::move(o)});
-                it = overlaps.erase(it);
+                if (StillIn(o, key)) ended.push_back({key, o});
+                overlaps.EraseAt(i);
                 continue;
             }
             if (o.fresh) {
                 o.fresh = false;
-                begun.push_back({it->first, o});
+                begun.push_back({key, o});
             }
-            ++it;
+            ++i;
         }
         ++pass;
         // Calls go out in a fixed order, whatever the order of the pair list.
@@ -514,21 +770,30 @@ struct PhysicsWorld::Impl {
 
     /// Trigger `t` against one other object: pairs where neither side moved since the last pass keep their
     /// answer (static triggers on static ground would otherwise be tested every step).
-    void TestPair(ColliderBinding& t, btCollisionObject* other) {
+    /// `own`: the other object's collider when it is an own object.
+    void TestPair(ColliderBinding& t, btCollisionObject* other, ColliderBinding* own) {
         const bool moved = t.lastMoved >= pass;
-        if (other->getUserIndex() == kOwnObjectTag) {
-            auto* o = static_cast<ColliderBinding*>(other->getUserPointer());
+        if (own) {
+            ColliderBinding* o = own;
             if (!moved && o->lastMoved < pass) {
                 Found(t, *o, true);
                 return;
             }
+            if (Apart(t, *o)) return;
+            // Spheres and capsules (most triggers and walkers), also against boxes, are measured directly.
+            const int touch = TouchDirectly(t, *o);
+            if (touch >= 0) {
+                if (touch > 0) Found(t, *o, false);
+                return;
+            }
         } else if (other->getUserIndex() == kBodyTag) {
             auto* body = static_cast<BodyBinding*>(other->getUserPointer());
-            if (body->children.empty()) return;
+            if (body->children.empty() || body->rigidbody == t.attached) return;
             if (!moved && body->lastMoved < pass) {
                 for (ColliderBinding* o : body->children) Found(t, *o, true);
                 return;
             }
+            if (TouchBodyDirectly(t, *body)) return;
         } else {
             return;
         }
@@ -538,34 +803,58 @@ struct PhysicsWorld::Impl {
         for (ColliderBinding* o : touches.found) Found(t, *o, false);
     }
 
+    /// Tests `t` against each collider of a body directly; false when one of them needs the engine's narrow
+    /// phase (then the whole body goes to it; what was found stays found).
+    bool TouchBodyDirectly(ColliderBinding& t, BodyBinding& body) {
+        const btTransform& pose = body.body->getWorldTransform();
+        for (size_t i = 0; i < body.children.size(); ++i) {
+            ColliderBinding& o = *body.children[i];
+            if (Apart(t, o)) continue;
+            const btTransform part = pose * body.compound->getChildTransform(static_cast<int>(i));
+            glm::vec3 a, b;
+            float radius = 0;
+            const bool round = RoundShape(*o.shape, part, a, b, radius);
+            const int touch = TouchDirectly(t, *o.shape, part, round, a, b, radius);
+            if (touch < 0) return false;
+            if (touch > 0) Found(t, o, false);
+        }
+        return true;
+    }
+
+    /// Parts of one object or one body never touch each other.
+    static bool Apart(const ColliderBinding& t, const ColliderBinding& o) {
+        return &o == &t || o.owner == t.owner || (o.attached && o.attached == t.attached);
+    }
+
     /// Notes that `t` touches `o` in this pass; `known` keeps an overlap of the last pass without making one.
     void Found(ColliderBinding& t, ColliderBinding& o, bool known) {
-        if (&o == &t || o.collider->gameObject() == t.collider->gameObject()) return;
-        if (o.attached && o.attached == t.attached) return; // parts of one body
+        if (Apart(t, o)) return;
         const PairKey key = KeyOf(t, o);
         if (known) {
-            auto it = overlaps.find(key);
-            if (it != overlaps.end()) it->second.seen = pass;
+            if (Overlap* kept = overlaps.Find(key)) kept->seen = pass;
             return;
         }
-        auto [it, made] = overlaps.try_emplace(key);
+        bool made = false;
+        Overlap& overlap = overlaps.Insert(key, made);
         if (made) {
-            it->second.a = Ref<Collider>(t.collider);
-            it->second.b = Ref<Collider>(o.collider);
+            overlap.a = Ref<Collider>(t.collider);
+            overlap.b = Ref<Collider>(o.collider);
         }
-        it->second.seen = pass;
+        overlap.seen = pass;
     }
 
     static PairKey KeyOf(const ColliderBinding& a, const ColliderBinding& b) {
         return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
     }
 
-    static void Tell(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
+    void Tell(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
         Collider* mine = self.get();
         if (!mine || !other.get()) return;
         GameObject* object = mine->gameObject();
-        std::vector<Ref<Component>> components;
-        components.reserve(object->componentCount());
+        // Handles first: a handler may destroy or add components. The list is reused (a nested call, if a
+        // handler ever made one, finds it taken and makes its own).
+        std::vector<Ref<Component>> components = std::move(listeners);
+        components.clear();
         for (size_t i = 0; i < object->componentCount(); ++i) components.emplace_back(object->componentAt(i));
         for (const auto& ref : components) {
             Component* c = ref.get();
@@ -576,9 +865,11 @@ struct PhysicsWorld::Impl {
             else
                 GuardCall(*c, "OnTriggerExit", [c, o] { c->OnTriggerExit(o); });
         }
+        components.clear();
+        listeners = std::move(components);
     }
 
-    static void Deliver(const Overlap& o, bool enter) {
+    void Deliver(const Overlap& o, bool enter) {
         Tell(o.a, o.b, enter);
         Tell(o.b, o.a, enter);
     }
@@ -620,17 +911,9 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     world.AddPhaseHook(Phase::Physics, [this] { Step(static_cast<float>(world_.fixedDeltaTime())); });
-    // Pointer presses hit the real shapes from now on.
-    if (auto* pointer = world.FindService<PointerMessages>())
-        pointer->SetPicker([this](const Ray& ray) -> GameObject* {
-            RaycastHit hit;
-            return Raycast(ray, hit) ? hit.collider->gameObject() : nullptr;
-        });
 }
 
-PhysicsWorld::~PhysicsWorld() {
-    if (auto* pointer = world_.FindService<PointerMessages>()) pointer->SetPicker({});
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
@@ -647,9 +930,16 @@ void PhysicsWorld::Step(float seconds) {
     lastStepSeconds_ = 0;
     if (!(seconds > 0)) return;
     const auto begin = std::chrono::steady_clock::now();
-    impl_->Sync(true);
-    impl_->dynamics.stepSimulation(seconds, 0);
-    impl_->WriteBack();
+    // Without a body the simulation moves, a step would only find contacts that push nothing; the pair
+    // list is still kept up to date for the trigger pass.
+    const bool simulate = impl_->dynamicBodies > 0;
+    impl_->Sync(simulate);
+    if (simulate)
+        impl_->dynamics.stepSimulation(seconds, 0);
+    else
+        impl_->dynamics.computeOverlappingPairs();
+    impl_->KinematicSteps(seconds, simulate);
+    if (simulate) impl_->WriteBack();
     impl_->UpdateTriggers();
     lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
@@ -666,7 +956,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance) {
     impl_->Sync();
     std::vector<RaycastHit> out;
-    const float length = std::isfinite(maxDistance) ? maxDistance : impl_->Reach(ray.origin);
+    // Beyond the reach there is nothing to hit, and a finite but huge length would lose all precision.
+    const float length = std::min(maxDistance, impl_->Reach(ray.origin));
     const float directionLength = glm::length(ray.direction);
     if (!(length > 0) || !(directionLength > 0)) return out;
     const glm::vec3 direction = ray.direction / directionLength;
@@ -708,7 +999,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(glm::vec3 origin, float radi
         out.push_back(hit);
     }
     const size_t starting = out.size();
-    const float length = std::isfinite(maxDistance) ? maxDistance : impl_->Reach(origin) + radius;
+    const float length = std::min(maxDistance, impl_->Reach(origin) + radius);
     if (!(length > 0) || !(directionLength > 0)) return out;
     btSphereShape sphere(std::max(radius, kMinSize));
     SweepCollector collector;
@@ -752,6 +1043,8 @@ void PhysicsWorld::Add(Collider& collider) {
     auto binding = std::make_unique<ColliderBinding>();
     ColliderBinding& c = *binding;
     c.collider = &collider;
+    c.owner = collider.gameObject();
+    c.transform = collider.transform();
     c.kind = KindOf(collider);
     c.id = impl_->nextId++;
     c.index = impl_->colliders.size();
@@ -785,6 +1078,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     BodyBinding& b = *binding;
     b.world = this;
     b.rigidbody = &rb;
+    b.transform = rb.transform();
     b.index = impl_->bodies.size();
     b.placeholder = std::make_unique<btSphereShape>(0.01f);
     b.compound = std::make_unique<btCompoundShape>();

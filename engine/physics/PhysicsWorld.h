@@ -36,7 +36,9 @@ public:
     /// One simulation step of `seconds`: shapes and poses taken from the objects, the step, poses written
     /// back, trigger contacts delivered. The world calls it after each fixed step.
     void Step(float seconds);
-    /// Brings the physics shapes and poses up to date with the objects (queries do it themselves).
+    /// Brings the physics shapes and poses up to date with the objects (queries do it themselves). Only
+    /// objects whose Transform or collider settings changed since are read, so it costs next to nothing
+    /// when nothing moved.
     void Sync();
 
     /// The nearest collider the ray enters within `maxDistance` (triggers included; one the ray starts

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -18,7 +20,20 @@ namespace engine {
 namespace {
 constexpr float kMinMass = 1e-7f;
 float NonNegative(float v) { return v > 0 ? v : 0; }
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(glm::quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
+           glm::dot(q, q) > 1e-12f;
+}
 } // namespace
+
+bool Rigidbody::Refused(bool sound, const char* what) const {
+    if (sound) return false;
+    // A NaN let through would spread to the Transform and the physics engine's broad phase.
+    Debug::LogWarning("Rigidbody on '" + gameObject()->name() + "': " + what +
+                      " ignores a value that is not a finite number");
+    return true;
+}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other), mass_(other.mass_), isKinematic_(other.isKinematic_), useGravity_(other.useGravity_),
@@ -60,11 +75,14 @@ void Rigidbody::SetAngularDrag(float drag) {
 }
 
 glm::vec3 Rigidbody::velocity() const {
-    return binding_ ? ToGlm(binding_->body->getLinearVelocity()) : velocity_;
+    if (!binding_) return velocity_;
+    if (!isKinematic_) return ToGlm(binding_->body->getLinearVelocity());
+    const BodyBinding& b = *binding_;
+    return b.stepSeconds > 0 ? (b.positionAfter - b.positionBefore) / b.stepSeconds : glm::vec3(0);
 }
 
 void Rigidbody::SetVelocity(glm::vec3 velocity) {
-    if (isKinematic_) return;
+    if (isKinematic_ || Refused(Finite(velocity), "SetVelocity")) return;
     WakeUp();
     if (binding_)
         binding_->body->setLinearVelocity(ToBt(velocity));
@@ -73,11 +91,21 @@ void Rigidbody::SetVelocity(glm::vec3 velocity) {
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-    return binding_ ? ToGlm(binding_->body->getAngularVelocity()) : angularVelocity_;
+    if (!binding_) return angularVelocity_;
+    if (!isKinematic_) return ToGlm(binding_->body->getAngularVelocity());
+    const BodyBinding& b = *binding_;
+    if (!(b.stepSeconds > 0)) return glm::vec3(0);
+    // The turn from the pose before to the pose after, the short way round.
+    glm::quat turn = b.rotationAfter * glm::inverse(b.rotationBefore);
+    if (turn.w < 0) turn = -turn;
+    const glm::vec3 axis(turn.x, turn.y, turn.z);
+    const float sine = glm::length(axis);
+    if (!(sine > 1e-7f)) return glm::vec3(0);
+    return axis / sine * (2.0f * std::atan2(sine, turn.w) / b.stepSeconds);
 }
 
 void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
-    if (isKinematic_) return;
+    if (isKinematic_ || Refused(Finite(velocity), "SetAngularVelocity")) return;
     WakeUp();
     if (binding_)
         binding_->body->setAngularVelocity(ToBt(velocity));
@@ -86,15 +114,18 @@ void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
 }
 
 glm::vec3 Rigidbody::position() const {
-    return binding_ ? ToGlm(binding_->body->getWorldTransform().getOrigin()) : transform()->position();
+    if (!binding_) return transform()->position();
+    // A kinematic body is where it was last handed over (it may be out of the engine's world).
+    return isKinematic_ ? binding_->position : ToGlm(binding_->body->getWorldTransform().getOrigin());
 }
 
 glm::quat Rigidbody::rotation() const {
-    return binding_ ? ToGlm(binding_->body->getWorldTransform().getRotation()) : transform()->rotation();
+    if (!binding_) return transform()->rotation();
+    return isKinematic_ ? binding_->rotation : ToGlm(binding_->body->getWorldTransform().getRotation());
 }
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
-    if (isKinematic_ || !std::isfinite(force.x) || !std::isfinite(force.y) || !std::isfinite(force.z)) return;
+    if (isKinematic_ || Refused(Finite(force), "AddForce")) return;
     WakeUp();
     if (!binding_) {
         // Out of the world no step comes, so only the instant changes are kept.
@@ -149,11 +180,13 @@ void Rigidbody::AddExplosionForce(float explosionForce, glm::vec3 explosionPosit
 }
 
 void Rigidbody::MovePosition(glm::vec3 position) {
+    if (Refused(Finite(position), "MovePosition")) return;
     transform()->SetPosition(position);
     WakeUp();
 }
 
 void Rigidbody::MoveRotation(glm::quat rotation) {
+    if (Refused(Finite(rotation), "MoveRotation")) return;
     transform()->SetRotation(rotation);
     WakeUp();
 }

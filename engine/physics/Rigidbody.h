@@ -38,7 +38,10 @@ public:
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float drag);
 
+    /// A kinematic body's velocity is its pose change over the last step.
     glm::vec3 velocity() const;
+    /// SetVelocity, SetAngularVelocity, AddForce, MovePosition and MoveRotation ignore input that is not
+    /// finite (and MoveRotation a rotation of zero length), with one warning each time.
     void SetVelocity(glm::vec3 velocity);
     glm::vec3 angularVelocity() const;
     void SetAngularVelocity(glm::vec3 velocity);
@@ -71,6 +74,8 @@ private:
     friend class PhysicsWorld;
     /// Pushes the settings to the simulated body, when there is one.
     void Apply();
+    /// Logs one line and answers true when a setter's input is not sound (not finite).
+    bool Refused(bool sound, const char* what) const;
 
     float mass_ = 1;
     bool isKinematic_ = false;

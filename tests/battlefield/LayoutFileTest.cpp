@@ -213,6 +213,10 @@ TEST_F(LayoutFileTest, DamagedLayoutIsLoggedOnceMovedAsideAndTheGameGoesOnWithOn
          R"({"buildUIDataList":[{"buildIndex":1,"upgradeValue":0,"hpValue":0,"buildLevel":1,)"
          R"("isContainGun":true,"gunIndex":42,"gunUpgradeValue":0,"gunLevel":0,"totalCoinSpend":0}]})"},
         {"wrong type", R"({"buildUIDataList":[{"buildIndex":"one"}]})"},
+        {"fields left out", R"({"buildUIDataList":[{"buildIndex":1}]})"},
+        {"gun flag without a gun",
+         R"({"buildUIDataList":[{"buildIndex":1,"upgradeValue":0,"hpValue":0,"buildLevel":1,)"
+         R"("isContainGun":true,"gunIndex":6,"gunUpgradeValue":0,"gunLevel":0,"totalCoinSpend":0}]})"},
     };
     for (const auto& [label, text] : files) {
         SCOPED_TRACE(label);
@@ -244,14 +248,17 @@ TEST_F(LayoutFileTest, ChosenGunsAreLoadedWhenTheManagerIsEnabled) {
         const char* label;
         const char* stored; // null: no key
         std::vector<int> expected;
-        const char* line;
+        const char* line; // the "List Loaded" line, or null for none
+        bool damaged;     // text moved under "PlayerNumbers.corrupt"
+        int noticeLines;  // lines naming "PlayerNumbers"
     };
     const Row rows[] = {
-        {"three guns", R"({"numbers":[4,0,1]})", {4, 0, 1}, "List Loaded: 4, 0, 1"},
-        {"no key", nullptr, {2, 3, 5}, nullptr},
-        {"truncated", R"({"numbers":[4,0)", {2, 3, 5}, nullptr},
-        {"garbage", "##?", {2, 3, 5}, nullptr},
-        {"not a gun type", R"({"numbers":[4,9,1]})", {2, 3, 5}, nullptr},
+        {"three guns", R"({"numbers":[4,0,1]})", {4, 0, 1}, "List Loaded: 4, 0, 1", false, 0},
+        {"no key", nullptr, {2, 3, 5}, nullptr, false, 1},
+        {"truncated", R"({"numbers":[4,0)", {2, 3, 5}, nullptr, true, 1},
+        {"garbage", "##?", {2, 3, 5}, nullptr, true, 1},
+        // Only the number that names no gun goes; the rest of the paid loadout stays.
+        {"not a gun type", R"({"numbers":[4,9,1]})", {4, 1}, "List Loaded: 4, 1", false, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -265,12 +272,11 @@ TEST_F(LayoutFileTest, ChosenGunsAreLoadedWhenTheManagerIsEnabled) {
             EXPECT_TRUE(std::any_of(engine::Debug::Lines().begin(), engine::Debug::Lines().end(),
                                     [&](const engine::LogLine& l) { return l.text == row.line; }));
         } else {
-            EXPECT_EQ(LinesWith("PlayerNumbers"), 1);
             EXPECT_EQ(LinesWith("List Loaded"), 0);
         }
-        const bool damaged = row.stored && !row.line;
-        EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerNumbers.corrupt"), damaged ? row.stored : "");
-        EXPECT_EQ(engine::PlayerPrefs::HasKey("PlayerNumbers"), row.stored && !damaged);
+        EXPECT_EQ(LinesWith("PlayerNumbers"), row.noticeLines);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerNumbers.corrupt"), row.damaged ? row.stored : "");
+        EXPECT_EQ(engine::PlayerPrefs::HasKey("PlayerNumbers"), row.stored && !row.damaged);
     }
 }
 

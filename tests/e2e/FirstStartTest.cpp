@@ -81,6 +81,12 @@ TEST(FirstStartTest, SplashThenHomeWithTheTutorialBuildingDroppingOntoTheGround)
     EXPECT_EQ(chapter["text"], "Tutorial");
     EXPECT_TRUE(Shown(landed, "Canvas/HomeScreen/PlayBase/PlayBtn"));
     EXPECT_FALSE(Shown(landed, "Canvas/HomeScreen/AddBuildingBase")) << "no add-building in the tutorial";
+    // A fresh player has chosen no guns yet: the building offers the scene's three.
+    const std::string cards = "Building1/GunCanvas/SelectGunBtn/GunCardParent/";
+    EXPECT_TRUE(Shown(landed, cards + "ChakriCard"));
+    EXPECT_TRUE(Shown(landed, cards + "BulletCard"));
+    EXPECT_TRUE(Shown(landed, cards + "LaserCard"));
+    EXPECT_FALSE(Shown(landed, cards + "FireCard"));
     EXPECT_TRUE(ErrorLines(landed).empty()) << ErrorLines(landed).front();
 }
 

@@ -177,4 +177,15 @@ TEST_F(ScenarioRun, DumpHoldsTheSceneState) {
     EXPECT_NE(state["log"].dump().find("hello from the test"), std::string::npos);
 }
 
+TEST_F(ScenarioRun, DumpKeepsGoingWhenTheLogQuotesBytesThatAreNotText) {
+    testing_support::TempDir dir;
+    // What a parser's reason for a damaged file can quote.
+    engine::Debug::LogError("not JSON: last read: '\xff\xfe'");
+    const auto file = dir.path() / "state.json";
+    ASSERT_EQ(Run("dump " + file.string() + "\n"), 0);
+    std::string text;
+    ASSERT_TRUE(engine::Files::ReadAllText(file, text));
+    EXPECT_NE(nlohmann::json::parse(text)["log"].dump().find("last read"), std::string::npos);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -319,27 +320,219 @@ TEST_F(PhysicsTest, ExplosionPushesAwayFallingOffWithDistanceAndLiftsWithTheModi
 }
 
 TEST_F(PhysicsTest, PointerPressMeetsTheRealShapeNotItsBox) {
-    world->Service<InputState>();
-    PointerMessages::Install(*world);
-    GameObject* camera = GameObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->transform()->SetPosition({0, 0, -10});
-    camera->AddComponent<Camera>();
-    // The ray through the screen centre runs along z: it passes the sphere's box corner but not the sphere,
-    // and goes on to the box behind.
-    Make<SphereCollider>("Sphere", {0.8f, 0.8f, 0})->SetRadius(1);
-    Make<BoxCollider>("Back", {0, 0, 5});
-    struct Presser : Component {
-        Log* log = nullptr;
-        void OnPointerDown() override { log->push_back(name() + " down"); }
-    };
-    for (auto* object : {GameObject::Find("Sphere"), GameObject::Find("Back")})
-        object->AddComponent<Presser>()->log = &log;
+    // Whichever comes first, the pointer service or the first collider (and so the physics world).
+    for (const bool pointerFirst : {true, false}) {
+        SCOPED_TRACE(pointerFirst ? "pointer service first" : "colliders first");
+        world.reset();
+        world = std::make_unique<World>();
+        log.clear();
+        if (pointerFirst) PointerMessages::Install(*world);
+        GameObject* camera = GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->transform()->SetPosition({0, 0, -10});
+        camera->AddComponent<Camera>();
+        // The ray through the screen centre runs along z: it passes the sphere's box corner but not the
+        // sphere, and goes on to the box behind.
+        Make<SphereCollider>("Sphere", {0.8f, 0.8f, 0})->SetRadius(1);
+        Make<BoxCollider>("Back", {0, 0, 5});
+        if (!pointerFirst) PointerMessages::Install(*world);
+        struct Presser : Component {
+            Log* log = nullptr;
+            void OnPointerDown() override { log->push_back(name() + " down"); }
+        };
+        for (auto* object : {GameObject::Find("Sphere"), GameObject::Find("Back")})
+            object->AddComponent<Presser>()->log = &log;
 
-    auto& input = world->Service<InputState>();
-    input.QueuePointer(PointerAction::Down, {270, 480});
-    world->Frame(kFrame);
-    EXPECT_EQ(log, (Log{"Back down"}));
+        auto& input = world->Service<InputState>();
+        input.QueuePointer(PointerAction::Down, {270, 480});
+        world->Frame(kFrame);
+        EXPECT_EQ(log, (Log{"Back down"}));
+    }
+}
+
+TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformPushesADynamicOne) {
+    // A kinematic box walks 0.05 a step (2.5 per second) into a free ball and on through where it was.
+    auto* ball = Make<SphereCollider>("Ball", {3, 0, 0});
+    auto* free = ball->gameObject()->AddComponent<Rigidbody>();
+    free->SetUseGravity(false);
+    auto* box = Make<BoxCollider>("Box", {0, 0, 0});
+    auto* pusher = box->gameObject()->AddComponent<Rigidbody>();
+    pusher->SetIsKinematic(true);
+    Transform* t = box->transform();
+    for (int i = 1; i <= 60; ++i) {
+        t->SetPosition({0.05f * static_cast<float>(i), 0, 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(pusher->velocity().x, 2.5f, 1e-3) << "its velocity is its move over the step";
+    EXPECT_NEAR(t->position().x, 3, 1e-5) << "the simulation does not move it";
+    // Pushed, not shoved: the ball moves on at least as fast as the box and is not left inside it.
+    EXPECT_GT(free->velocity().x, 2.4f);
+    EXPECT_GT(ball->transform()->position().x - t->position().x, 1 - 0.02f)
+        << "face at +0.5, ball radius 0.5";
+
+    // Standing still, it has no velocity after the next step.
+    Steps(1);
+    EXPECT_EQ(pusher->velocity(), glm::vec3(0));
+}
+
+TEST_F(PhysicsTest, QueriesWithAHugeFiniteDistanceReachAsFarAsEndlessOnes) {
+    auto* ground = Make<BoxCollider>("Ground", {0, -0.5f, 0});
+    ground->SetSize({10, 1, 10});
+    struct Case {
+        float maxDistance;
+        bool hits;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::max(), true},
+        {1e20f, true},
+        {1e30f, true},
+        {PhysicsWorld::kInfinity, true},
+        {10.5f, true},
+        {9.0f, false}, // the ground's top is 10 below the ray's start, the sweep's contact 9.5
+        {0, false},
+        {-1, false},
+        {std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxDistance);
+        RaycastHit hit;
+        const bool rayHit = Physics::Raycast(Ray({1, 10, 1}, {0, -1, 0}), hit, c.maxDistance);
+        EXPECT_EQ(rayHit, c.hits);
+        if (rayHit) {
+            EXPECT_NEAR(hit.distance, 10, 1e-3);
+        }
+        const auto swept = Physics::SphereCastAll({1, 10, 1}, 0.5f, {0, -1, 0}, c.maxDistance);
+        ASSERT_EQ(swept.size(), c.hits ? 1u : 0u);
+        if (c.hits) {
+            EXPECT_NEAR(swept[0].distance, 9.5f, 1e-2);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, MotionThatIsNotAFiniteNumberIsRefusedWithOneWarning) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = PhysicsWorld::kInfinity;
+    struct Case {
+        const char* call;
+        void (*apply)(Rigidbody& rb, float nan, float inf);
+    };
+    const Case cases[] = {
+        {"SetVelocity",
+         [](Rigidbody& rb, float n, float) {
+             rb.SetVelocity({n, 0, 0});
+         }},
+        {"SetVelocity",
+         [](Rigidbody& rb, float, float i) {
+             rb.SetVelocity({0, -i, 0});
+         }},
+        {"SetAngularVelocity",
+         [](Rigidbody& rb, float n, float) {
+             rb.SetAngularVelocity({0, n, 0});
+         }},
+        {"AddForce",
+         [](Rigidbody& rb, float, float i) {
+             rb.AddForce({i, 0, 0}, ForceMode::Impulse);
+         }},
+        {"MovePosition",
+         [](Rigidbody& rb, float n, float) {
+             rb.MovePosition({0, n, 0});
+         }},
+        {"MoveRotation", [](Rigidbody& rb, float n, float) { rb.MoveRotation(glm::quat(n, 0, 0, 0)); }},
+        {"MoveRotation", [](Rigidbody& rb, float, float) { rb.MoveRotation(glm::quat(0, 0, 0, 0)); }},
+    };
+    auto* ball = Make<SphereCollider>("Ball", {1, 2, 3});
+    auto* rb = ball->gameObject()->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    Transform* t = ball->transform();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Debug::Clear();
+        c.apply(*rb, nan, inf);
+        Steps(5);
+        EXPECT_EQ(t->position(), glm::vec3(1, 2, 3));
+        EXPECT_EQ(t->rotation(), glm::quat(1, 0, 0, 0));
+        EXPECT_EQ(rb->velocity(), glm::vec3(0));
+        EXPECT_EQ(rb->angularVelocity(), glm::vec3(0));
+        ASSERT_EQ(Debug::Lines().size(), 1u);
+        EXPECT_NE(Debug::Lines()[0].text.find(std::string("'Ball': ") + c.call + " ignores"),
+                  std::string::npos)
+            << Debug::Lines()[0].text;
+    }
+    // Sound values still go through.
+    rb->SetVelocity({0, 0, 1});
+    Steps(5);
+    EXPECT_NEAR(t->position().z, 3 + 0.1f, 1e-4);
+}
+
+TEST_F(PhysicsTest, TriggerContactsBeginExactlyAtTheSurface) {
+    // A trigger and a collider a hundredth apart do not touch; a hundredth into each other they do. Each
+    // case gives the second collider's place where the two surfaces just meet, and the way that parts them.
+    // Spheres have radius 0.5, capsules radius 0.5 and height 2 along the axis given, boxes are 2 wide. The
+    // second collider stands alone, or is part of a kinematic body on its own object or on a parent 3 away.
+    enum Kind { Sphere, CapsuleX, CapsuleY, CapsuleZ, Box };
+    struct Case {
+        const char* what;
+        Kind trigger, other;
+        float triggerTurn; ///< degrees about y
+        glm::vec3 meet, apart;
+    };
+    const float diagonal = 0.70710678f;
+    const Case cases[] = {
+        {"spheres", Sphere, Sphere, 0, {1, 0, 0}, {1, 0, 0}},
+        {"side by side capsules", CapsuleY, CapsuleY, 0, {1, 0.3f, 0}, {1, 0, 0}},
+        {"crossing capsules", CapsuleX, CapsuleZ, 0, {0.2f, 1, -0.3f}, {0, 1, 0}},
+        {"sphere at a capsule's end", CapsuleX, Sphere, 0, {1.5f, 0, 0}, {1, 0, 0}},
+        {"sphere on a turned box face",
+         Box,
+         Sphere,
+         45,
+         {1.5f * diagonal, 0.4f, -1.5f * diagonal},
+         {diagonal, 0, -diagonal}},
+        {"capsule along a box face", Box, CapsuleZ, 0, {0.3f, 1.5f, 0.2f}, {0, 1, 0}},
+        {"capsule end on at a box", CapsuleX, Box, 0, {-2, 0.2f, 0.1f}, {-1, 0, 0}},
+    };
+    auto make = [this](Kind kind, const char* name) -> Collider* {
+        if (kind == Sphere) return Make<SphereCollider>(name, {0, 0, 0});
+        if (kind == Box) {
+            auto* box = Make<BoxCollider>(name, {0, 0, 0});
+            box->SetSize({2, 2, 2});
+            return box;
+        }
+        auto* capsule = Make<CapsuleCollider>(name, {0, 0, 0});
+        capsule->SetDirection(kind - CapsuleX);
+        return capsule;
+    };
+    enum Carrier { Alone, OwnBody, ParentBody };
+    for (const Case& c : cases) {
+        for (const Carrier carrier : {Alone, OwnBody, ParentBody}) {
+            for (const float gap : {0.01f, -0.01f}) {
+                SCOPED_TRACE(std::string(c.what) + (gap > 0 ? ", apart" : ", touching") +
+                             (carrier == Alone     ? ""
+                              : carrier == OwnBody ? ", on a body"
+                                                   : ", on a parent body"));
+                world.reset();
+                world = std::make_unique<World>();
+                log.clear();
+                Collider* trigger = make(c.trigger, "Trigger");
+                trigger->SetIsTrigger(true);
+                trigger->transform()->SetEulerAngles({0, c.triggerTurn, 0});
+                const glm::vec3 at = c.meet + c.apart * gap;
+                Transform* other = make(c.other, "Other")->transform();
+                if (carrier == ParentBody) {
+                    GameObject* parent = GameObject::Create("Carrier");
+                    parent->transform()->SetPosition(at - glm::vec3(0, 0, 3));
+                    parent->AddComponent<Rigidbody>()->SetIsKinematic(true);
+                    other->SetParent(parent->transform(), false);
+                    other->SetLocalPosition({0, 0, 3});
+                } else {
+                    other->SetPosition(at);
+                    if (carrier == OwnBody)
+                        other->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+                }
+                Steps(1);
+                EXPECT_EQ(log, gap > 0 ? Log{} : (Log{"Trigger enter Other", "Other enter Trigger"}));
+            }
+        }
+    }
 }
 
 } // namespace

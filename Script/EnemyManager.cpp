@@ -28,17 +28,13 @@ constexpr double kGrowSeconds = 0.25;
 constexpr double kShrinkSeconds = 0.3;
 constexpr double kShrinkDelay = 1.0;
 
-const char* const kTypeNames[] = {"Type1", "Type2", "Type3", "Type4", "Type5",
-                                  "Type6", "Boss1", "Boss2", "Boss3"};
-
 bool IsKnown(EnemyType type) {
     const auto value = static_cast<int32_t>(type);
     return value >= 0 && value <= static_cast<int32_t>(EnemyType::Boss3);
 }
 
 std::string NameOf(EnemyType type) {
-    return IsKnown(type) ? kTypeNames[static_cast<int32_t>(type)]
-                         : "enemy type " + std::to_string(static_cast<int32_t>(type));
+    return IsKnown(type) ? EnemyTypeName(type) : "enemy type " + std::to_string(static_cast<int32_t>(type));
 }
 
 /// A wait in seconds that cannot stall the schedule: NaN and negatives become 0 (one frame).

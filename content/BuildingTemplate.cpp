@@ -51,6 +51,7 @@ constexpr float kCanvasScale = 0.01f;            // world units per canvas unit
 constexpr glm::vec2 kPanelSize{300, 200};        // canvas units of the two side panels
 constexpr float kPanelX = kBodyWidth / 2 + 1.7f; // beside the storey, clear of its face
 constexpr float kMountY = 0.7f;                  // the gun mount sits at the storey's middle
+constexpr float kHandZ = kFrontZ - 0.35f;        // the gun hand stands just off the front face
 constexpr float kHandOffset = 45;                // tutorial hands slide in from here onto their control
 // Editor values of the firing: the pooled bullets per storey and the claim's horizontal reach.
 constexpr int kBulletPool = 10;
@@ -58,6 +59,13 @@ constexpr float kDetectRange = 14;
 constexpr float kBulletSpeed = 25;
 constexpr float kBulletHitRadius = 0.15f;
 constexpr float kBladeRadius = 0.45f;
+// The Chakri's hand turns about the storey's vertical axis and carries the blade round the tower at this
+// distance: past the walls, where the melee kinds stop to strike; the shooters stand beyond it.
+constexpr float kBladeOrbit = 2.5f;
+// The blade's edge is a column from just above the blade down to the ground, sized for the top storey (its
+// slot at y 12, the blade 0.7 above that), so melee enemies meet it under every storey.
+constexpr float kBladeAbove = 0.8f;
+constexpr float kBladeBelow = 12 + kMountY;
 // Thrown with an impulse of 5 along the aim, this mass makes it a 10 units per second throw that lands and
 // rolls on; the blast radius then covers every target in the claim's range from every storey.
 constexpr float kGrenadeMass = 0.5f;
@@ -212,10 +220,13 @@ void MakeGuns(Building& b, Transform* mount) {
     b.teslaLineRenderer = AddLine(*Group("TeslaArc", tesla->transform()), {0.5f, 0.9f, 1, 1});
     b.teslaTowerObject = tesla;
 
-    GameObject* chakri = Group("ChakriContainer", mount);
+    // The mount stands on the hand, turned half round: back along its -z by the hand's own offset is the
+    // storey's axis, where the Chakri's hand pivots.
+    GameObject* chakri = Group("ChakriContainer", mount, {0, 0, kHandZ});
     Part("Hub", "cylinder", steel, {0, 0, 0}, {0.35f, 0.3f, 0.35f}, chakri->transform());
-    Part("Arm", "box", steel, {0, 0, 0.55f}, {0.12f, 0.12f, 0.9f}, chakri->transform());
-    GameObject* blade = Group("ChakriBlade", chakri->transform(), {0, 0, 1.1f});
+    Part("Arm", "box", steel, {0, 0, kBladeOrbit / 2}, {0.12f, 0.12f, kBladeOrbit - 0.2f},
+         chakri->transform());
+    GameObject* blade = Group("ChakriBlade", chakri->transform(), {0, 0, kBladeOrbit});
     Part("Disc", "cylinder", {0.82f, 0.84f, 0.88f, 1}, {0, 0, 0}, {0.8f, 0.05f, 0.8f}, blade->transform());
     for (int i = 0; i < 6; ++i)
         Part("Tooth" + std::to_string(i + 1), "box", {0.9f, 0.92f, 0.95f, 1},
@@ -254,12 +265,14 @@ void SetUpGunEffects(Building& b) {
     }
 
     // The blade hits what it sweeps through: a trigger carried by a kinematic body, so the moving blade
-    // meets enemies without pushing them. Its hand is the arm it swings on.
+    // meets enemies without pushing them. The trigger reaches the ground whatever the storey, since the
+    // enemies it is for walk there. Its hand is the arm it swings on.
     GameObject* blade = b.chakriObject.get();
     if (!blade) return;
-    auto* edge = blade->AddComponent<engine::SphereCollider>();
+    auto* edge = blade->AddComponent<engine::BoxCollider>();
     edge->SetIsTrigger(true);
-    edge->SetRadius(kBladeRadius);
+    edge->SetCenter({0, (kBladeAbove - kBladeBelow) / 2, 0});
+    edge->SetSize({2 * kBladeRadius, kBladeAbove + kBladeBelow, 2 * kBladeRadius});
     blade->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     Chakri* chakri = blade->GetComponent<Chakri>();
     if (!chakri) chakri = blade->AddComponent<Chakri>();
@@ -592,7 +605,7 @@ GameObject* BuildBuildingTemplate(const std::shared_ptr<GameData>& given) {
         b->buildingLevels.emplace_back(MakeLevelModel(level, levels->transform()));
     b->centerTransform = Group("Center", t, {0, kMountY, 0})->transform();
 
-    GameObject* hand = Group("HandParent", t, {0, kMountY, kFrontZ - 0.35f});
+    GameObject* hand = Group("HandParent", t, {0, kMountY, kHandZ});
     hand->SetActive(false); // the first frame shows it for a mounted gun
     b->handParent = hand;
     GameObject* gunParent = Group("GunParent", hand->transform());

@@ -23,10 +23,6 @@ namespace {
 using content::DescribeJson;
 using nlohmann::json;
 
-constexpr int kEnemyTypeCount = 9;
-const char* const kEnemyTypeNames[kEnemyTypeCount] = {"Type1", "Type2", "Type3", "Type4", "Type5",
-                                                      "Type6", "Boss1", "Boss2", "Boss3"};
-
 std::string Indexed(const std::string& path, size_t index) {
     return path + "[" + std::to_string(index) + "]";
 }
@@ -37,7 +33,8 @@ std::string Member(const std::string& path, const char* name) {
 
 std::string KnownTypes() {
     std::string names;
-    for (const char* name : kEnemyTypeNames) names += (names.empty() ? "" : ", ") + std::string(name);
+    for (int i = 0; i <= static_cast<int>(EnemyType::Boss3); ++i)
+        names += (names.empty() ? "" : ", ") + std::string(EnemyTypeName(static_cast<EnemyType>(i)));
     return names;
 }
 
@@ -123,12 +120,7 @@ private:
     bool Type(const json& value, const std::string& field, EnemyType& out) {
         if (value.is_string()) {
             const std::string name = value.get<std::string>();
-            for (int i = 0; i < kEnemyTypeCount; ++i) {
-                if (name == kEnemyTypeNames[i]) {
-                    out = static_cast<EnemyType>(i);
-                    return true;
-                }
-            }
+            if (ParseEnemyType(name, out)) return true;
             return Fail(field, "unknown enemy type \"" + name + "\" (known: " + KnownTypes() + ")");
         }
         return Fail(field, "expected an enemy type name, found " + DescribeJson(value));
@@ -353,7 +345,9 @@ WaveSet WaveRule::Generate(int level) const {
                 std::clamp(static_cast<float>(group.totalFollowerSpawn) * secondsPerEnemy, minGroupSeconds,
                            std::max(minGroupSeconds, maxGroupSeconds));
             group.enemyType = open[static_cast<size_t>((L + w + g) % static_cast<int64_t>(open.size()))];
-            group.isContinueSpawn = L >= continueFromLevel && g % 2 == 1;
+            // A wave never ends on a continuing group: its last group keeps its pause, so the waves stay
+            // apart and the schedule outlasts the first landings.
+            group.isContinueSpawn = L >= continueFromLevel && g % 2 == 1 && g + 1 < groupCount;
             groups.push_back(group);
         }
     }

@@ -29,9 +29,9 @@ struct WaveSet {
 ///   min(maxEnemiesPerGroup, baseEnemies + L / levelsPerExtraEnemy + extraEnemiesPerWave * w) enemies over
 ///   that count times secondsPerEnemy, clamped to [minGroupSeconds, maxGroupSeconds], of the kind
 ///   (L + w + g) mod (number of kinds whose fromLevel <= L) among those kinds; from continueFromLevel on
-///   every odd group continues. Every bossEvery-th level closes its last wave with a boss group (the bosses
-///   in turn), and the level's diamonds are min(maxReward, baseReward + L / levelsPerExtraReward), plus
-///   bossReward on a boss level.
+///   every odd group but a wave's last continues. Every bossEvery-th level closes its last wave with a boss
+///   group (the bosses in turn), and the level's diamonds are min(maxReward, baseReward + L /
+///   levelsPerExtraReward), plus bossReward on a boss level.
 struct WaveRule {
     struct Kind {
         EnemyType enemyType{};

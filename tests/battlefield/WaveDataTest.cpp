@@ -156,8 +156,8 @@ TEST(WaveFileReader, HandMadeLevelsAreKeptAndTheRuleFillsTheRest) {
 
     // Level 5 by the rule: 1 + 5/2 = 3 waves of 1 + 5/4 = 2 groups; group g of wave w has 2 + 5 + w
     // enemies over twice that many seconds within [5, 10]; kinds Type1, Type3 taking turns from
-    // (5 + w + g) mod 2; odd groups continue; a boss level (5 / 5 - 1 = 0: Boss1, 1 + 5/10 = 1 of it);
-    // reward min(4, 1 + 5/3) + 6.
+    // (5 + w + g) mod 2; the odd group is its wave's last, so it does not continue; a boss level (5 / 5 - 1 =
+    // 0: Boss1, 1 + 5/10 = 1 of it); reward min(4, 1 + 5/3) + 6.
     const WaveSet five = data->ForLevel(5);
     EXPECT_EQ(five.levelDiamondRewardValue, 2 + 6);
     ASSERT_EQ(five.waves.size(), 3u);
@@ -169,7 +169,7 @@ TEST(WaveFileReader, HandMadeLevelsAreKeptAndTheRuleFillsTheRest) {
             EXPECT_EQ(groups[g].totalFollowerSpawn, static_cast<int>(7 + w));
             EXPECT_FLOAT_EQ(groups[g].totalTimeToSpawn, 10);
             EXPECT_EQ(groups[g].enemyType, (5 + w + g) % 2 == 0 ? EnemyType::Type1 : EnemyType::Type3);
-            EXPECT_EQ(groups[g].isContinueSpawn, g == 1);
+            EXPECT_FALSE(groups[g].isContinueSpawn);
         }
     }
     const EnemyDetail& boss = five.waves[2].followers[2];
@@ -252,6 +252,35 @@ TEST_F(ShippedWavesTest, EveryLevelGetsAPlayableWaveSetThatGrowsBandByBand) {
 
     ASSERT_TRUE(ApplyWaveSet(*manager, 10));
     EXPECT_EQ(manager->waves.back().followers.back().enemyType, EnemyType::Boss1);
+}
+
+// A wave ending on a continuing group has no pause after it, so the next wave follows at once; a level
+// whose last wave does that ends its schedule seconds after Play, before the first enemy lands, and the win
+// check finds an empty field. No wave of the rule ends that way, nor does any level's last wave; the rule
+// still lets its inner odd groups continue.
+TEST_F(ShippedWavesTest, NoGeneratedWaveAndNoLevelEndsOnAContinuingGroup) {
+    DataError error;
+    const auto data = LoadWaveDataAsset(&error);
+    ASSERT_NE(data, nullptr) << error.message();
+
+    bool innerContinues = false;
+    for (int level = 0; level <= 200; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const WaveSet set = data->ForLevel(level);
+        ASSERT_FALSE(set.waves.empty());
+        ASSERT_FALSE(set.waves.back().followers.empty());
+        EXPECT_FALSE(set.waves.back().followers.back().isContinueSpawn) << "the last wave's last group";
+
+        if (data->levels.count(level)) continue; // hand-made inner waves may run into the next one
+        const WaveSet byRule = data->generated.Generate(level);
+        for (size_t w = 0; w < byRule.waves.size(); ++w) {
+            const auto& groups = byRule.waves[w].followers;
+            ASSERT_FALSE(groups.empty());
+            EXPECT_FALSE(groups.back().isContinueSpawn) << "wave " << w;
+            for (const EnemyDetail& group : groups) innerContinues = innerContinues || group.isContinueSpawn;
+        }
+    }
+    EXPECT_TRUE(innerContinues) << "the rule no longer lets any group continue";
 }
 
 } // namespace

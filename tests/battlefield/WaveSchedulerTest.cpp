@@ -137,29 +137,6 @@ protected:
         engine::Destroy(enemy);
     }
 
-    /// The screen manager's bar step and booster hint come with its level flow; until that is in, the
-    /// checks that read them cannot see anything.
-    bool BarStepPresent() {
-        engine::Slider* probe = GameObject::Create("ProbeSlider")->AddComponent<engine::Slider>();
-        engine::Ref<engine::Slider> kept = ui->waveSlider;
-        ui->waveSlider = probe;
-        ui->SetWaveSliderValue(0.5f);
-        ui->waveSlider = kept;
-        return probe->value() == 0.5f;
-    }
-    bool HintPresent() {
-        GameObject* object = GameObject::Create("ProbeUIManager");
-        object->SetActive(false);
-        auto* probe = object->AddComponent<Dunmarch::UIManager>();
-        probe->boosterHandIcon = GameObject::Create("ProbeHand");
-        probe->boostBase = GameObject::Create("ProbeBase");
-        try {
-            probe->OpenTutorialScreen();
-        } catch (const std::exception&) {
-        }
-        return probe->canWeBoostGameInTutorial;
-    }
-
     Dunmarch::UIManager* ui = nullptr;
     engine::Slider* bar = nullptr;
     GameObject* templates[9] = {};
@@ -406,7 +383,6 @@ INSTANTIATE_TEST_SUITE_P(Schedule, EndStepsTest,
                          });
 
 TEST_F(SchedulerTest, TheBoosterHintOpensTwoSecondsAfterTheLastPauseOnlyWhileTheTutorialIsPending) {
-    if (!HintPresent()) GTEST_SKIP() << "the screen manager's booster hint is not in this build yet";
     for (bool done : {false, true}) {
         SCOPED_TRACE(done ? "tutorial done" : "tutorial pending");
         ui->canWeBoostGameInTutorial = false;
@@ -449,7 +425,6 @@ TEST_F(SchedulerTest, WinComesWithinASecondOfTheLastDeathAndNotWhileAClaimedEnem
 // --- Deaths and the wave bar --------------------------------------------------------------------------
 
 TEST_F(SchedulerTest, EachDeathAddsOneOverTheCurrentWavesTotalAndAnEmptyWaveFillsTheBar) {
-    if (!BarStepPresent()) GTEST_SKIP() << "the screen manager's wave bar step is not in this build yet";
     // Wave 0: 2 enemies; wave 1: 4 (one group of 4 placed over 8 s); wave 2: none.
     EnemyManager* manager = MakeManager(
         {WaveOf({Group(EnemyType::Type1, 2, 1)}), WaveOf({Group(EnemyType::Type2, 4, 8)}), WaveOf({})});

@@ -22,6 +22,7 @@
 #include "Script/GameData.h"
 #include "Script/PlayerDataPrefs.h"
 #include "Script/UIManager.h"
+#include "bench/BenchStats.h"
 #include "content/GameDataReader.h"
 #include "content/Scenes.h"
 #include "engine/core/Debug.h"
@@ -38,13 +39,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60.0;
 // A level that has not ended by then is cut off (and says so).
 constexpr double kLevelCap = 400;
-
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
-    return v[i];
-}
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -174,8 +168,8 @@ void BM_Level(benchmark::State& state) {
 
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        const double median = Percentile(frames, 0.5), crowdMedian = Percentile(crowd, 0.5);
-        const double p99 = Percentile(frames, 0.99), crowdP99 = Percentile(crowd, 0.99);
+        const double median = bench::Percentile(frames, 0.5), crowdMedian = bench::Percentile(crowd, 0.5);
+        const double p99 = bench::Percentile(frames, 0.99), crowdP99 = bench::Percentile(crowd, 0.99);
         state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
         state.counters["level_s"] = simulated;
         state.counters["won"] = LevelOver(*screens) && screens->currentScreenName == ScreenName::WinScreen;
@@ -186,8 +180,8 @@ void BM_Level(benchmark::State& state) {
         state.counters["crowd_median_us"] = crowdMedian * 1e6;
         state.counters["crowd_p99_us"] = crowdP99 * 1e6;
         state.counters["ratio_median"] = crowdMedian > 0 ? median / crowdMedian : 0;
-        state.counters["level_frame_median_us"] = Percentile(allFrames, 0.5) * 1e6;
-        state.counters["level_frame_p99_us"] = Percentile(allFrames, 0.99) * 1e6;
+        state.counters["level_frame_median_us"] = bench::Percentile(allFrames, 0.5) * 1e6;
+        state.counters["level_frame_p99_us"] = bench::Percentile(allFrames, 0.99) * 1e6;
         // Kilobytes on Linux; the sizes run smallest first, so each figure is that run's own peak.
         state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
         state.SetIterationTime(wall);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include <glm/gtc/constants.hpp>
 
@@ -13,19 +14,22 @@ namespace engine {
 
 namespace {
 
-bool Names(const std::string& lower, const char* word) { return lower.find(word) != std::string::npos; }
+/// Whether `name` holds the lower-case `word` in any case. Asked for every enemy every frame, so it
+/// compares in place rather than lowering a copy.
+bool Names(const std::string& name, std::string_view word) {
+    return std::search(name.begin(), name.end(), word.begin(), word.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != name.end();
+}
 
 constexpr float kFallSeconds = 0.6f;
 
 } // namespace
 
 ProceduralPose::Pose ProceduralPose::PoseForName(const std::string& name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (Names(lower, "attack")) return Pose::Attack;
-    if (Names(lower, "walk")) return Pose::Walk;
-    if (Names(lower, "death") || Names(lower, "die") || Names(lower, "dead")) return Pose::Death;
+    if (Names(name, "attack")) return Pose::Attack;
+    if (Names(name, "walk")) return Pose::Walk;
+    if (Names(name, "death") || Names(name, "die") || Names(name, "dead")) return Pose::Death;
     return Pose::Idle;
 }
 
@@ -84,7 +88,11 @@ void ProceduralPose::Place(int part, glm::vec3 offset, glm::vec3 eulerDegrees) {
     Transform* t = PartAt(part);
     if (!t) return;
     t->SetLocalPosition(rest_[part].position + offset);
-    t->SetLocalRotation(rest_[part].rotation * glm::quat(glm::radians(eulerDegrees)));
+    // Many parts are not turned in a pose: they skip the trigonometry.
+    if (eulerDegrees == glm::vec3(0.0f))
+        t->SetLocalRotation(rest_[part].rotation);
+    else
+        t->SetLocalRotation(rest_[part].rotation * glm::quat(glm::radians(eulerDegrees)));
 }
 
 void ProceduralPose::LateUpdate() {

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -35,7 +36,28 @@ template <class F> void ForEachUsableCamera(F&& fn) {
         false);
 }
 
+/// The last main camera found in a world. It is kept while it stays usable, tagged and in the live tree;
+/// any camera that starts drawing clears it, since it may come first in hierarchy order.
+struct MainCameraCache final : WorldService {
+    explicit MainCameraCache(World&) {}
+    Ref<Camera> camera;
+};
+
+/// Not under a template or an object on its way out (the hierarchy walk skips those trees).
+bool InLiveTree(const GameObject& object) {
+    for (const Transform* t = object.transform(); t; t = t->parent()) {
+        const GameObject& o = *t->gameObject();
+        if (o.isTemplate() || o.isDestroyPending()) return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void Camera::OnEnable() {
+    if (World* world = World::CurrentOrNull())
+        if (auto* cache = world->FindService<MainCameraCache>()) cache->camera = nullptr;
+}
 
 glm::mat4 Camera::PerspectiveMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane) {
     const float fov = std::clamp(fieldOfViewDegrees, 1e-3f, 179.0f);
@@ -136,10 +158,19 @@ Ray Camera::ScreenPointToRay(glm::vec2 pixels) const {
 }
 
 Camera* Camera::main() {
+    World* world = World::CurrentOrNull();
+    if (!world) return nullptr;
+    // Asked for by every screen-to-world query, many times a frame: walking every object each time was a
+    // third of a busy frame.
+    MainCameraCache& cache = world->Service<MainCameraCache>();
+    if (Camera* cached = cache.camera.get();
+        cached && Usable(*cached) && cached->CompareTag("MainCamera") && InLiveTree(*cached->gameObject()))
+        return cached;
     Camera* found = nullptr;
     ForEachUsableCamera([&](GameObject& object, Camera& camera) {
         if (!found && object.CompareTag("MainCamera")) found = &camera;
     });
+    cache.camera = found;
     return found;
 }
 

@@ -87,9 +87,14 @@ public:
     static glm::mat4 OrthographicMatrix(float size, float aspect, float nearPlane, float farPlane);
 
     /// The first enabled camera on an active object tagged "MainCamera", in hierarchy order; null when none.
+    /// The answer is kept while that camera stays usable and tagged, and dropped when any camera is enabled;
+    /// until then another object newly tagged "MainCamera", or moved ahead of it in the hierarchy, does
+    /// not take over.
     static Camera* main();
     /// Every enabled camera on an active object, in hierarchy order.
     static std::vector<Camera*> allCameras();
+
+    void OnEnable() override;
 
 private:
     float fieldOfView_ = 60;

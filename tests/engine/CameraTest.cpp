@@ -180,4 +180,27 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveTaggedObject) {
     EXPECT_EQ(Camera::main(), underHidden); // gone at once for lookups, though destroyed at frame end
 }
 
+TEST_F(CameraTest, MainLetsGoOfACameraThatLosesItsTagOrItsParent) {
+    Camera* first = MakeCamera({0, 0, 0}, {0, 0, 0});
+    Camera* second = MakeCamera({0, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(Camera::main(), first);
+    first->gameObject()->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), second);
+
+    GameObject* rig = GameObject::Create("Rig");
+    second->transform()->SetParent(rig->transform());
+    EXPECT_EQ(Camera::main(), second);
+    Destroy(rig); // the camera itself is not marked, only the object above it
+    EXPECT_EQ(Camera::main(), nullptr);
+    first->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), first);
+
+    // A camera switched on earlier in hierarchy order takes over from the one found before.
+    first->SetEnabled(false);
+    Camera* third = MakeCamera({0, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(Camera::main(), third);
+    first->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), first);
+}
+
 } // namespace

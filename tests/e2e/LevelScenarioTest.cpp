@@ -186,16 +186,16 @@ TEST(LevelScenarioTest, ALoneBuildingWithTheCheapestGunLosesALateLevelAndTheEnem
     for (int g = 1; g < static_cast<int>(data->weapons.size()); ++g)
         if (data->weapons[g].gunUnlockCost < data->weapons[cheapest].gunUnlockCost) cheapest = g;
 
-    // Level 19: its waves all start within a few frames, so every enemy is on its way before the building
-    // falls and the shrink that follows reaches them all.
+    // Level 9, the last but one of the first band: the building falls about a minute in, after the level has
+    // placed its last enemy, so the shrink that follows reaches them all.
     TempDir dir;
     std::filesystem::create_directories(dir / "data");
-    WritePrefs(dir / "data", 19, 1, "Environment2");
+    WritePrefs(dir / "data", 9, 1, "Environment1");
     WriteTower(dir / "data", {BuildingRecord(*data, 1, static_cast<BuildingType>(cheapest), false)});
     Play(dir, "level_lost.txt");
 
     const json fighting = ReadDump(dir / "fighting.json");
-    EXPECT_EQ(fighting["scene"], "Environment2");
+    EXPECT_EQ(fighting["scene"], "Environment1");
     EXPECT_TRUE(Shown(fighting, "Canvas/GameScreen"));
     EXPECT_FALSE(Shown(fighting, "Canvas/GameOverScreen"));
     EXPECT_NE(ObjectAt(fighting, "Building1"), nullptr);
@@ -205,7 +205,7 @@ TEST(LevelScenarioTest, ALoneBuildingWithTheCheapestGunLosesALateLevelAndTheEnem
     EXPECT_TRUE(Shown(lost, "Canvas/GameScreen")) << "laid over the game screen";
     EXPECT_EQ(ObjectAt(lost, "Building1"), nullptr) << "the building has fallen";
     EXPECT_EQ(EnemiesOnField(lost), 0) << "the enemies have shrunk away";
-    EXPECT_EQ(lost["prefs"]["CurrentLevel"], 19);
+    EXPECT_EQ(lost["prefs"]["CurrentLevel"], 9);
     EXPECT_EQ(lost["prefs"]["PlayerCoin"], kStartCoins) << "nothing paid";
     EXPECT_TRUE(ErrorLines(lost).empty()) << ErrorLines(lost).front();
 }

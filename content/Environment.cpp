@@ -77,10 +77,12 @@ void BuildCameraRig() {
     VirtualCamera* game = nullptr;
     std::vector<engine::Ref<VirtualCamera>> gameViews;
     for (int n = 1; n <= kGameViews; ++n) {
-        // Taller towers are seen from further back and higher up.
+        // Taller towers are seen from further back and higher up; every view looks over the tower at the
+        // field beyond it, where the enemies walk in and fight at its foot.
         const float storeys = static_cast<float>(n - 1);
         VirtualCamera* view = MakeView("GameCamera" + std::to_string(n), *views,
-                                       {0, 9 + 1.6f * storeys, -16 - 2.6f * storeys}, kFieldOfView);
+                                       {0, 15 + 2.2f * storeys, -11 - 2.4f * storeys}, kFieldOfView);
+        view->transform()->LookAt({0, 0.5f * storeys, 7});
         if (n == 1) game = view;
         gameViews.emplace_back(view);
     }

@@ -1,35 +1,22 @@
 #include "content/WaveData.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
-#include <cmath>
 #include <cstdint>
-#include <exception>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
-#include <system_error>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "Script/EnemyManager.h"
-#include "content/DescribeJson.h"
-#include "engine/core/Debug.h"
+#include "content/DataReading.h"
 
 namespace {
 
 using content::DescribeJson;
+using content::Indexed;
+using content::Member;
 using nlohmann::json;
-
-std::string Indexed(const std::string& path, size_t index) {
-    return path + "[" + std::to_string(index) + "]";
-}
-
-std::string Member(const std::string& path, const char* name) {
-    return path.empty() ? std::string(name) : path + "." + name;
-}
 
 std::string KnownTypes() {
     std::string names;
@@ -39,9 +26,9 @@ std::string KnownTypes() {
 }
 
 // Walks the document, fills the records and stops at the first broken rule.
-class Checker {
+class Checker : content::FieldChecker {
 public:
-    explicit Checker(DataError& error) : error_(error) {}
+    using FieldChecker::FieldChecker;
 
     bool Root(const json& root, WaveData& out) {
         if (!root.is_object()) return Fail("(document)", "expected an object, found " + DescribeJson(root));
@@ -54,67 +41,8 @@ public:
     }
 
 private:
-    bool Fail(std::string field, std::string rule) {
-        error_.field = std::move(field);
-        error_.rule = std::move(rule);
-        return false;
-    }
-
-    bool Object(const json& value, const std::string& path, std::initializer_list<const char*> fields) {
-        if (!value.is_object())
-            return Fail(path.empty() ? "(document)" : path,
-                        "expected an object, found " + DescribeJson(value));
-        for (const auto& item : value.items()) {
-            bool known = false;
-            for (const char* name : fields) known = known || item.key() == name;
-            if (!known) return Fail(Member(path, item.key().c_str()), "unknown field");
-        }
-        for (const char* name : fields) {
-            if (!value.contains(name)) return Fail(Member(path, name), "missing");
-        }
-        return true;
-    }
-
-    bool Int(const json& object, const std::string& path, const char* name, int& out, long long minimum,
-             const char* belowRule) {
-        const json& value = object.at(name);
-        const std::string field = Member(path, name);
-        if (!value.is_number_integer())
-            return Fail(field, "expected a whole number, found " + DescribeJson(value));
-        if (value.is_number_unsigned() && value.get<unsigned long long>() > INT_MAX)
-            return Fail(field, "too large, found " + value.dump());
-        const long long number = value.get<long long>();
-        if (number < INT_MIN || number > INT_MAX) return Fail(field, "out of range, found " + value.dump());
-        if (number < minimum) return Fail(field, std::string(belowRule) + ", found " + value.dump());
-        out = static_cast<int>(number);
-        return true;
-    }
-
     bool Seconds(const json& object, const std::string& path, const char* name, float& out) {
-        const json& value = object.at(name);
-        const std::string field = Member(path, name);
-        if (!value.is_number()) return Fail(field, "expected a number, found " + DescribeJson(value));
-        const double number = value.get<double>();
-        if (!std::isfinite(number) || std::fabs(number) > FLT_MAX)
-            return Fail(field, "out of range, found " + value.dump());
-        if (number < 0) return Fail(field, "a time must not be negative, found " + value.dump());
-        out = static_cast<float>(number);
-        return true;
-    }
-
-    bool Bool(const json& object, const std::string& path, const char* name, bool& out) {
-        const json& value = object.at(name);
-        if (!value.is_boolean())
-            return Fail(Member(path, name), "expected true or false, found " + DescribeJson(value));
-        out = value.get<bool>();
-        return true;
-    }
-
-    bool List(const json& object, const std::string& path, const char* name) {
-        const json& value = object.at(name);
-        if (!value.is_array())
-            return Fail(Member(path, name), "expected a list, found " + DescribeJson(value));
-        return true;
+        return Float(object, path, name, out, Sign::NotNegative, "a time must not be negative");
     }
 
     bool Type(const json& value, const std::string& field, EnemyType& out) {
@@ -288,31 +216,7 @@ private:
                       out.levelsPerExtraReward, out.maxReward) &&
                Int(value, path, "bossReward", out.bossReward, 0, "a reward must not be negative");
     }
-
-    DataError& error_;
 };
-
-// nlohmann's parse errors read "[json.exception.parse_error.101] parse error at line 3, column 7: ...";
-// split that into a position for the field and the reason for the rule.
-void DescribeParseError(const std::string& what, DataError& error) {
-    std::string text = what;
-    if (const size_t bracket = text.find("] ");
-        text.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
-        text = text.substr(bracket + 2);
-    const std::string at = "parse error at ";
-    if (const size_t colon = text.find(": "); text.rfind(at, 0) == 0 && colon != std::string::npos) {
-        error.field = text.substr(at.size(), colon - at.size());
-        error.rule = "not valid JSON: " + text.substr(colon + 2);
-    } else {
-        error.field = "(document)";
-        error.rule = "not valid JSON: " + text;
-    }
-}
-
-std::shared_ptr<const WaveData> Refuse(DataError* error, const DataError& found) {
-    if (error) *error = found;
-    return nullptr;
-}
 
 /// min(cap, base + level / every) without overflow; the reader keeps every >= 1 and cap >= base.
 int64_t Grown(int base, int64_t level, int every, int cap) {
@@ -375,65 +279,19 @@ WaveSet WaveData::ForLevel(int level) const {
 
 std::shared_ptr<const WaveData> ParseWaveData(std::string_view text, const std::string& fileLabel,
                                               DataError* error) {
-    DataError found{fileLabel, "", ""};
-    try {
-        json root;
-        try {
-            root = json::parse(text.begin(), text.end());
-        } catch (const json::exception& e) {
-            DescribeParseError(e.what(), found);
-            return Refuse(error, found);
-        }
-        auto data = std::make_shared<WaveData>();
-        if (!Checker(found).Root(root, *data)) return Refuse(error, found);
-        return data;
-    } catch (const std::exception& e) {
-        found.field = found.field.empty() ? "(document)" : found.field;
-        found.rule = std::string("cannot be read: ") + e.what();
-        return Refuse(error, found);
-    }
+    return content::ParseData<WaveData>(
+        text, fileLabel, error,
+        [](const json& root, WaveData& data, DataError& found) { return Checker(found).Root(root, data); });
 }
 
 std::shared_ptr<const WaveData> ReadWaveData(const std::filesystem::path& file, DataError* error) {
-    DataError found{file.string(), "(file)", ""};
-    try {
-        std::error_code ec;
-        const auto status = std::filesystem::status(file, ec);
-        if (!std::filesystem::exists(status)) {
-            found.rule = "file not found";
-            return Refuse(error, found);
-        }
-        if (!std::filesystem::is_regular_file(status)) {
-            found.rule = "not a regular file";
-            return Refuse(error, found);
-        }
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || in.bad()) {
-            found.rule = "cannot be read";
-            return Refuse(error, found);
-        }
-        return ParseWaveData(text.str(), found.file, error);
-    } catch (const std::exception& e) {
-        found.rule = std::string("cannot be read: ") + e.what();
-        return Refuse(error, found);
-    }
+    return content::ReadData(file, error, ParseWaveData);
 }
 
 std::shared_ptr<const WaveData> LoadWaveDataAsset(DataError* error) {
-    struct Loaded {
-        std::shared_ptr<const WaveData> data;
-        DataError error;
-    };
-    static const Loaded loaded = [] {
-        Loaded result;
-        result.data = ReadWaveData(TOWER_CONTENT_DIR "/data/Waves.json", &result.error);
-        if (!result.data) engine::Debug::LogError(result.error.message());
-        return result;
-    }();
-    if (!loaded.data && error) *error = loaded.error;
-    return loaded.data;
+    static const auto loaded = content::LoadedAsset<std::shared_ptr<const WaveData>>::Load(
+        TOWER_CONTENT_DIR "/data/Waves.json", ReadWaveData);
+    return loaded.Get(error);
 }
 
 bool ApplyWaveSet(EnemyManager& manager, int level) {

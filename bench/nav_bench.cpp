@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchField.h"
 #include "bench/BenchStats.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -26,26 +27,8 @@ void BM_NavigationFrame(benchmark::State& state) {
     Debug::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
     World world;
-    GameObject* ground = GameObject::Create("Ground");
-    ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<NavMeshSource>()->SetBox({0, 0, 0}, {100, 1, 100});
-    GameObject* tower = GameObject::Create("Tower");
-    tower->transform()->SetPosition({0, 2, 0});
-    NavMeshSource* obstacle = tower->AddComponent<NavMeshSource>();
-    obstacle->SetKind(NavMeshSource::Kind::Obstacle);
-    obstacle->SetBox({0, 0, 0}, {3, 4, 3});
-
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f), radius(25.0f, 45.0f);
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < count; ++i) {
-        GameObject* o = GameObject::Create("Enemy");
-        const float a = angle(random), r = radius(random);
-        o->transform()->SetPosition({r * std::cos(a), 0, r * std::sin(a)});
-        NavMeshAgent* agent = o->AddComponent<NavMeshAgent>();
-        agent->SetStoppingDistance(3.0f);
-        agents.push_back(agent);
-    }
+    bench::MakeNavField();
+    const std::vector<NavMeshAgent*> agents = bench::MakeRingAgents(count);
     world.Frame(1.0 / 60.0); // builds the mesh and places the agents
     for (NavMeshAgent* agent : agents) agent->SetDestination({0, 0, 0});
 

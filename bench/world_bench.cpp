@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchField.h"
 #include "bench/BenchStats.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -29,15 +30,7 @@ namespace {
 using bench::Percentile;
 
 void MakeField() {
-    GameObject* ground = GameObject::Create("Ground");
-    ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<NavMeshSource>()->SetBox({0, 0, 0}, {100, 1, 100});
-
-    GameObject* tower = GameObject::Create("Tower");
-    tower->transform()->SetPosition({0, 2, 0});
-    NavMeshSource* obstacle = tower->AddComponent<NavMeshSource>();
-    obstacle->SetKind(NavMeshSource::Kind::Obstacle);
-    obstacle->SetBox({0, 0, 0}, {3, 4, 3});
+    GameObject* tower = bench::MakeNavField();
     auto* base = tower->AddComponent<BoxCollider>();
     base->SetSize({3, 4, 3});
     auto* top = tower->AddComponent<BoxCollider>();
@@ -61,20 +54,13 @@ void BM_PhysicsAndNavigationFrame(benchmark::State& state) {
     World world;
     MakeField();
 
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f), radius(25.0f, 45.0f);
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < count; ++i) {
-        GameObject* o = GameObject::Create("Enemy");
-        const float a = angle(random), r = radius(random);
-        o->transform()->SetPosition({r * std::cos(a), 0, r * std::sin(a)});
-        NavMeshAgent* agent = o->AddComponent<NavMeshAgent>();
-        agent->SetStoppingDistance(3.0f);
+    const std::vector<NavMeshAgent*> agents = bench::MakeRingAgents(count);
+    for (NavMeshAgent* agent : agents) {
+        GameObject* o = agent->gameObject();
         auto* capsule = o->AddComponent<CapsuleCollider>();
         capsule->SetCenter({0, 1, 0});
         capsule->SetIsTrigger(true);
         o->AddComponent<Rigidbody>()->SetIsKinematic(true);
-        agents.push_back(agent);
     }
     world.Frame(1.0 / 60.0); // builds the mesh and places the agents
     for (NavMeshAgent* agent : agents) agent->SetDestination({0, 0, 0});

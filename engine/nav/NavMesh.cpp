@@ -17,6 +17,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorkerThread.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshSource.h"
@@ -101,12 +102,29 @@ NavMesh::NavMesh(World& world) : world_(world) {
 
 NavMesh::~NavMesh() { DestroyMesh(); }
 
+void NavMesh::FinishStep() {
+    if (!stepInFlight_) return;
+    worker_->Wait();
+    stepInFlight_ = false;
+    lastCrowdSeconds_ = stepSeconds_;
+    finishedAtFrame_ = world_.frameCount();
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent& agent = *agents_[i];
+        if (agent.crowdIndex_ < 0) continue;
+        // Moved by hand while the crowd stepped: it goes where its object went at the next update.
+        const glm::vec3 d = agent.transform()->position() - agent.written_;
+        if (glm::dot(d, d) > 1e-8f) continue;
+        ReadAfterStep(agent, stepDt_, true);
+    }
+}
+
 void NavMesh::SetSettings(const NavMeshSettings& settings) {
     settings_ = settings;
     dirty_ = true;
 }
 
 void NavMesh::DestroyMesh() {
+    FinishStep();
     for (NavMeshAgent* agent : agents_) {
         agent->crowdIndex_ = -1;
         agent->moving_ = false;
@@ -124,6 +142,7 @@ void NavMesh::DestroyMesh() {
 }
 
 bool NavMesh::Build() {
+    FinishStep();
     dirty_ = false;
     std::vector<NavMeshBox> boxes;
     world_.ForEachObject(
@@ -297,6 +316,7 @@ void NavMesh::PushParams(NavMeshAgent& agent) {
 }
 
 bool NavMesh::Place(NavMeshAgent& agent, glm::vec3 position) {
+    FinishStep();
     Unplace(agent);
     if (!crowd_) return false;
     glm::vec3 point;
@@ -372,6 +392,7 @@ bool NavMesh::Place(NavMeshAgent& agent, glm::vec3 position) {
 
 void NavMesh::Unplace(NavMeshAgent& agent) {
     if (agent.crowdIndex_ >= 0 && crowd_) {
+        FinishStep();
         crowd_->removeAgent(agent.crowdIndex_);
         byCrowdIndex_[static_cast<size_t>(agent.crowdIndex_)] = nullptr;
     }
@@ -386,6 +407,7 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, glm::vec3 destination) {
         const glm::vec3 d = destination - agent.destination_;
         if (glm::dot(d, d) < 1e-6f) return true;
     }
+    FinishStep();
     EnsureBuilt();
     if (!mesh_) return false;
     if (agent.crowdIndex_ < 0 && !Place(agent, agent.transform()->position())) return false;
@@ -410,6 +432,7 @@ bool NavMesh::SetDestination(NavMeshAgent& agent, glm::vec3 destination) {
 }
 
 bool NavMesh::Warp(NavMeshAgent& agent, glm::vec3 position) {
+    FinishStep();
     EnsureBuilt();
     glm::vec3 point;
     if (!FindNearest(position, settings_.placementDistance, &point, nullptr)) return false;
@@ -810,7 +833,8 @@ void NavMesh::FitQueryRanges() {
 
 void NavMesh::Update() {
     const Clock::time_point begin = Clock::now();
-    lastCrowdSeconds_ = 0;
+    FinishStep();
+    if (finishedAtFrame_ != world_.frameCount()) lastCrowdSeconds_ = 0;
     if (agents_.empty()) {
         lastUpdateSeconds_ = Seconds(begin, Clock::now());
         return;
@@ -841,18 +865,25 @@ void NavMesh::Update() {
         SteerBeforeStep(agent);
     }
 
-    const bool moved = dt > 0;
     usedViews_ = 0; // the agents move
-    if (moved) {
+    if (dt > 0) {
+        // The crowd steps on the worker while the rest of this frame and the next one's game code run; its
+        // results are read at the next update, or as soon as anything needs the crowd before that.
         const int steps = std::min(kMaxSteps, static_cast<int>(std::ceil(dt / kMaxStep)));
         const float step = dt / static_cast<float>(steps);
-        const Clock::time_point crowdBegin = Clock::now();
-        for (int s = 0; s < steps; ++s) crowd_->update(step, nullptr);
-        lastCrowdSeconds_ = Seconds(crowdBegin, Clock::now());
+        if (!worker_) worker_ = std::make_unique<WorkerThread>();
+        stepDt_ = dt;
+        stepInFlight_ = true;
+        dtCrowd* crowd = crowd_;
+        worker_->Start([this, crowd, steps, step] {
+            const Clock::time_point crowdBegin = Clock::now();
+            for (int s = 0; s < steps; ++s) crowd->update(step, nullptr);
+            stepSeconds_ = Seconds(crowdBegin, Clock::now());
+        });
+    } else {
+        for (NavMeshAgent* agent : agents_)
+            if (agent->crowdIndex_ >= 0) ReadAfterStep(*agent, dt, false);
     }
-
-    for (NavMeshAgent* agent : agents_)
-        if (agent->crowdIndex_ >= 0) ReadAfterStep(*agent, dt, moved);
     lastUpdateSeconds_ = Seconds(begin, Clock::now());
 }
 

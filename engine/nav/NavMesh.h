@@ -6,10 +6,14 @@
 // enabled, disabled or destroyed (a scene load does all three), or at once by Build(). A rebuild drops the
 // crowd and places every agent again where it stands, keeping its destination.
 //
-// Each frame, after Update and the routines (the tween phase), the crowd advances by the frame's scaled
-// time (nothing moves at a time scale of 0) and each agent's object is moved to its crowd position; the
-// mesh surface lies a little above the floor boxes and agents stand on it.
+// Each frame, after Update and the routines (the tween phase), the crowd starts a step of the frame's scaled
+// time (nothing moves at a time scale of 0) on a worker thread, so it runs alongside the rest of the frame
+// and the next frame's game code. Its results are read at the next update (or as soon as an agent joins,
+// leaves, is warped, gets a new destination or the mesh is rebuilt): each agent's object is moved to its
+// crowd position then, one frame after the step began. The mesh surface lies a little above the floor
+// boxes and agents stand on it.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +29,7 @@ class dtCrowd;
 namespace engine {
 
 class NavMeshAgent;
+class WorkerThread;
 
 enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
@@ -65,7 +70,8 @@ public:
 
     /// Enabled agents.
     size_t agentCount() const { return agents_.size(); }
-    /// Wall-clock cost of the last Update, whole and of the crowd's own step alone, in seconds.
+    /// Wall-clock cost of the last Update on the game thread, and of the crowd's own step alone (the step
+    /// whose results that Update read), in seconds.
     double lastUpdateSeconds() const { return lastUpdateSeconds_; }
     double lastCrowdSeconds() const { return lastCrowdSeconds_; }
 
@@ -73,6 +79,8 @@ private:
     friend class NavMeshAgent;
 
     void EnsureBuilt();
+    /// Waits for the crowd step in flight, if any, and reads its results into the agents.
+    void FinishStep();
     void DestroyMesh();
     bool MakeCrowd(int capacity);
     /// Puts the agent into the crowd at the mesh point nearest `position`; false when it is off the mesh.
@@ -145,6 +153,11 @@ private:
     int fitCountdown_ = 0;                                // updates until the ranges are fitted again
     double lastUpdateSeconds_ = 0;
     double lastCrowdSeconds_ = 0;
+    std::unique_ptr<WorkerThread> worker_; // made at the first step
+    bool stepInFlight_ = false;
+    float stepDt_ = 0;       // the scaled time of the step in flight
+    double stepSeconds_ = 0; // its cost, written by the worker
+    int64_t finishedAtFrame_ = -1;
 };
 
 } // namespace engine

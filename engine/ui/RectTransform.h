@@ -5,6 +5,7 @@
 // Transform directly (tweens, game code) is adopted: the rect compares the localPosition with the value it
 // last wrote and, when they differ, takes the new place as its anchored position.
 #include <array>
+#include <cmath>
 
 #include <glm/glm.hpp>
 
@@ -72,10 +73,14 @@ private:
     friend class Graphic;
     friend class LayoutGroup;
     friend class Canvas;
+    friend class UISystem;
 
     glm::vec2 anchored_{0.0f, 0.0f};
     glm::vec3 written_{0.0f}; // the localPosition this rect last wrote (objects start at the origin)
     bool canvasRoot_ = false;
+    // The rect this one's children were last placed in by the UI walk; NaN until then, so a new or copied
+    // rect is always walked.
+    Rect childrenSyncedTo_{NAN, NAN, NAN, NAN};
     // Siblings that the walk needs every frame, found without casts; set when they wake.
     Ref<Graphic> graphic_;
     Ref<LayoutGroup> layoutGroup_;

@@ -85,7 +85,9 @@ void UISystem::Register(Canvas& canvas) {
 
 void UISystem::Unregister(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
-void UISystem::Refresh() {
+void UISystem::Refresh() { Walk(true); }
+
+void UISystem::Walk(bool drawLists) {
     std::vector<Canvas*>& order = order_;
     order.clear();
     for (Canvas* c : canvases_)
@@ -97,30 +99,34 @@ void UISystem::Refresh() {
         if (aOverlay != bOverlay) return bOverlay;
         return a->sortingOrder < b->sortingOrder;
     });
-    drawLists_.resize(order.size());
+    drawLists_.resize(drawLists ? order.size() : 0);
     for (size_t i = 0; i < order.size(); ++i) {
         Canvas* canvas = order[i];
-        CanvasElements& list = drawLists_[i];
-        list.canvas = canvas;
-        list.elements.clear();
+        std::vector<Element>* out = nullptr;
+        if (drawLists) {
+            CanvasElements& list = drawLists_[i];
+            list.canvas = canvas;
+            list.elements.clear();
+            out = &list.elements;
+        }
         canvas->ApplyScreen();
         RectTransform* rt = RectTransform::Of(*canvas->gameObject());
         if (!rt) continue;
-        Visit(*canvas->gameObject(), rt, rt->rect(), canvas->transform()->localToWorldMatrix(),
-              list.elements);
+        Visit(*canvas->gameObject(), rt, rt->rect(),
+              drawLists ? canvas->transform()->localToWorldMatrix() : glm::mat4(1.0f), out);
     }
 }
 
 void UISystem::Visit(GameObject& object, RectTransform* rt, const Rect& own, const glm::mat4& world,
-                     std::vector<Element>& out) {
+                     std::vector<Element>* out) {
     if (rt) {
         if (LayoutGroup* layout = rt->layoutGroup(); layout && layout->isActiveAndEnabled())
             layout->SetLayout(own);
-        if (Graphic* g = rt->graphic(); g && g->isActiveAndEnabled()) {
+        if (Graphic* g = rt->graphic(); out && g && g->isActiveAndEnabled()) {
             const glm::vec3 corner(world[0] * own.x + world[1] * own.y + world[3]);
             const glm::vec3 edgeX(world[0] * own.width);
             const glm::vec3 edgeY(world[1] * own.height);
-            out.push_back({g, rt, world, own, corner, edgeX, edgeY});
+            out->push_back({g, rt, world, own, corner, edgeX, edgeY});
         }
     }
     const Rect parentRect = rt ? own : Rect{};
@@ -137,16 +143,21 @@ void UISystem::Visit(GameObject& object, RectTransform* rt, const Rect& own, con
         if (crt) {
             crt->Sync(parentRect);
             childRect = crt->RectFor(parentRect.size());
+            crt->childrenSyncedTo_ = childRect;
         }
-        Visit(child, crt, childRect, ChildMatrix(world, *childTransform), out);
+        Visit(child, crt, childRect, out ? ChildMatrix(world, *childTransform) : world, out);
     }
 }
 
 // Hidden screens and templates under a canvas keep their Transforms right too: game code copies them and
-// reads their positions while they are inactive.
+// reads their positions while they are inactive. A hidden subtree whose rect is the one its children were
+// last placed in has nothing to move, and most of the UI is hidden most of the time; it is walked again
+// once its rect changes (a new screen size, a new size of its own) or it is shown.
 void UISystem::SyncInactive(RectTransform& rt, const Rect& parentRect) {
     rt.Sync(parentRect);
     const Rect own = rt.RectFor(parentRect.size());
+    if (own == rt.childrenSyncedTo_) return;
+    rt.childrenSyncedTo_ = own;
     Transform* t = rt.transform();
     for (size_t i = 0; i < t->childCount(); ++i)
         if (RectTransform* crt = RectTransform::Of(*t->GetChild(i)->gameObject())) SyncInactive(*crt, own);
@@ -199,9 +210,20 @@ void UISystem::ProcessInput() {
         pressed_ = nullptr;
         return;
     }
-    Refresh();
     const InputState& input = world_.Service<InputState>();
-    pointerOver_ = Raycast(input.pointerPosition()) != nullptr;
+    // Hit tests need the draw lists; a frame without pointer news only keeps the rects right (game code
+    // reads UI positions), and whether the pointer is over the UI is then found when someone asks.
+    const bool pointerNews =
+        input.wentDown() || input.wentUp() || input.held() || input.pointerPosition() != lastPointer_;
+    lastPointer_ = input.pointerPosition();
+    if (!pointerNews) {
+        Walk(false);
+        pointerOverFrame_ = -1;
+    } else {
+        Refresh();
+        pointerOver_ = Raycast(input.pointerPosition()) != nullptr;
+        pointerOverFrame_ = world_.frameCount();
+    }
 
     if (input.wentDown()) {
         Selectable* target = NearestSelectable(Raycast(input.downPosition()));
@@ -238,6 +260,15 @@ bool UISystem::ScreenCentre(const GameObject& object, glm::vec2& out) {
     if (canvas && canvas->renderMode == RenderMode::WorldSpace) return WorldToScreen(centre, out);
     out = glm::vec2(centre);
     return true;
+}
+
+bool UISystem::IsPointerOverGameObject() {
+    if (pointerOverFrame_ != world_.frameCount()) {
+        Refresh();
+        pointerOver_ = Raycast(world_.Service<InputState>().pointerPosition()) != nullptr;
+        pointerOverFrame_ = world_.frameCount();
+    }
+    return pointerOver_;
 }
 
 InputField* UISystem::focusedField() const { return focused_.get(); }

@@ -8,6 +8,7 @@
 // the canvas enabled later on top; between world-space canvases of one order, the nearer hit); within a
 // canvas, later in hierarchy order over earlier (children over parents, later siblings over earlier).
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,8 +53,9 @@ public:
 
     /// The top-most raycast-target graphic's object under a screen point (refreshes first), or null.
     GameObject* RaycastTop(glm::vec2 screenPixels);
-    /// The pointer is over a raycast-target graphic, as hit tested at this frame's input phase.
-    bool IsPointerOverGameObject() const { return pointerOver_; }
+    /// The pointer is over a raycast-target graphic: as hit tested at this frame's input phase when the
+    /// pointer moved, pressed or was held, else as hit tested at the first question this frame.
+    bool IsPointerOverGameObject();
     /// The centre of the object's rect in screen pixels; false without a rect transform, or in a world-space
     /// canvas while there is no main camera.
     bool ScreenCentre(const GameObject& object, glm::vec2& out);
@@ -74,8 +76,11 @@ public:
 
 private:
     void ProcessInput();
+    /// Syncs the rects and runs the layout groups; with `drawLists` rebuilds those too (else empties them).
+    void Walk(bool drawLists);
+    /// One object and what lies below it; `out` null for the rects alone.
     void Visit(GameObject& object, RectTransform* rt, const Rect& own, const glm::mat4& world,
-               std::vector<Element>& out);
+               std::vector<Element>* out);
     void SyncInactive(RectTransform& rt, const Rect& parentRect);
     GameObject* Raycast(glm::vec2 screen) const;
     static Selectable* NearestSelectable(GameObject* hit);
@@ -87,6 +92,8 @@ private:
     Ref<Selectable> pressed_;
     Ref<InputField> focused_;
     bool pointerOver_ = false;
+    int64_t pointerOverFrame_ = -1; // the frame pointerOver_ was hit tested in
+    glm::vec2 lastPointer_{0.0f};
 };
 
 } // namespace engine

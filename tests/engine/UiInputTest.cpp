@@ -153,6 +153,21 @@ TEST_F(UiInputTest, PointerOverUiIsReportedFromTheInputPhase) {
     }
 }
 
+TEST_F(UiInputTest, APanelMovingUnderAStillPointerIsOverIt) {
+    RectTransform* panel = MakeRect("Panel", root(), {0, 0}, {200, 200}); // pixels 220..320 x 430..530
+    panel->gameObject()->AddComponent<Image>();
+    Move({270, 800});
+    world->Frame(kFrame);
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+    // No pointer news from here on: the answer comes from the panel where it is now.
+    panel->SetAnchoredPosition({0, 640});
+    world->Frame(kFrame);
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+    panel->gameObject()->SetActive(false);
+    world->Frame(kFrame);
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+}
+
 TEST_F(UiInputTest, TheNearestControlAboveTheHitIsClicked) {
     int outer = 0, inner = 0;
     Button* button = MakeButton("Outer", root(), {0, 0}, {400, 200}, &outer);

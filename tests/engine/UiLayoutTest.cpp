@@ -138,6 +138,31 @@ TEST_F(UiLayoutTest, CopyOfAnInactiveTemplateStartsAtItsPlace) {
     ExpectVec(copy->transform()->position(), t->position() + glm::vec3(0, 100, 0), "risen 200 units");
 }
 
+TEST_F(UiLayoutTest, HiddenScreensFollowANewScreenSizeAndTheirOwnSize) {
+    // A hidden full-screen panel with a close button in its top-right corner, 20 units in.
+    RectTransform* screen = MakeRect("Screen", root(), {0, 0}, {0, 0});
+    screen->anchorMin = {0, 0};
+    screen->anchorMax = {1, 1};
+    RectTransform* close = MakeRect("Close", screen->transform(), {0, 0}, {80, 80});
+    close->anchorMin = close->anchorMax = close->pivot = {1, 1};
+    close->SetAnchoredPosition({-20, -20});
+    screen->gameObject()->SetActive(false);
+    world->StepFrames(3, kFrame);
+    ExpectVec(close->transform()->position(), {530, 950, 0}, "hidden, at 540x960");
+
+    Screen::SetResolution(1080, 1080, false); // scale 0.75, canvas 1440 x 1440 units
+    ExpectVec(close->transform()->position(), {1065, 1065, 0}, "hidden, after the resize");
+    world->StepFrames(3, kFrame);
+    ExpectVec(close->transform()->position(), {1065, 1065, 0}, "hidden, frames later");
+
+    screen->sizeDelta = {-200, -200}; // 100 units in from each edge
+    world->Frame(kFrame);
+    ExpectVec(close->transform()->position(), {990, 990, 0}, "hidden, inside its smaller parent");
+    screen->gameObject()->SetActive(true);
+    world->Frame(kFrame);
+    ExpectVec(close->transform()->position(), {990, 990, 0}, "shown");
+}
+
 TEST_F(UiLayoutTest, LayoutGroupsPlaceActiveChildren) {
     // A 500 x 300 group, padding 10 all round (inner 480 x 280), spacing 20; three 100 x 50 children and a
     // hidden one, which takes no place.

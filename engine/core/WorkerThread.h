@@ -1,0 +1,45 @@
+#pragma once
+// One background thread that runs one job at a time, for work the frame can overlap with its own (the
+// crowd's step). Start hands it a job; Wait returns once that job has finished, and everything the job
+// wrote is then visible to the caller. Between the two the caller must not touch what the job uses.
+//
+// Both sides spin for a short while before they sleep: at a steady frame rate the next job or the end
+// of this one is usually that close, and a sleeping thread takes far longer to wake than the job takes.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+class WorkerThread {
+public:
+    WorkerThread();
+    ~WorkerThread();
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+
+    /// Runs `job` on the thread. A job still running is waited for first.
+    void Start(std::function<void()> job);
+    /// Blocks until the job last started has finished; returns at once when there is none.
+    void Wait();
+    /// A job has been started and not yet waited for.
+    bool busy() const { return busy_; }
+
+private:
+    void Loop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::function<void()> job_;
+    std::atomic<bool> pending_{false}; // a job waits for the thread
+    std::atomic<bool> finished_{true}; // the last job has finished
+    bool busy_ = false;                // caller side: started, not yet waited for
+    bool stop_ = false;
+    std::string failure_; // what the last job threw, told by Wait
+    std::thread thread_;
+};
+
+} // namespace engine

@@ -74,6 +74,16 @@ void Damage(engine::GameObject& enemy, float damage) {
         health->TakeDamage(damage, false, false);
 }
 
+// One frame of a beam's or flame's damage over time: `timer` gathers the frame's time and, once it reaches
+// `interval`, the enemy takes `damage` and the count starts over.
+void DamageTick(engine::GameObject& enemy, float damage, float interval, float& timer) {
+    timer += engine::Time::deltaTime();
+    if (timer >= interval) {
+        Damage(enemy, damage);
+        timer = 0;
+    }
+}
+
 Chakri* BladeOf(const engine::Ref<engine::GameObject>& chakriObject) {
     engine::GameObject* blade = chakriObject.get();
     return blade ? blade->GetComponent<Chakri>() : nullptr;
@@ -284,11 +294,7 @@ engine::Routine Building::UpdateLaserLineRendererPositions(engine::GameObject* o
         }
 
         // The tick goes to the beam's own target whatever the ray met, and comes before the duration test.
-        damageTimer += engine::Time::deltaTime();
-        if (damageTimer >= damageInterval) {
-            Damage(*enemy, static_cast<float>(mainDamage));
-            damageTimer = 0;
-        }
+        DamageTick(*enemy, static_cast<float>(mainDamage), damageInterval, damageTimer);
         timer += engine::Time::deltaTime();
         if (timer >= duration) break;
         co_await engine::NextFrame{};
@@ -322,11 +328,7 @@ engine::Routine Building::DamageEnemyHealth(engine::GameObject* obj, float damag
                     burning->gameObject()->SetActive(true);
                 }
             }
-            damageTimer += engine::Time::deltaTime();
-            if (damageTimer >= damageInterval) {
-                Damage(*enemy, static_cast<float>(mainDamage));
-                damageTimer = 0;
-            }
+            DamageTick(*enemy, static_cast<float>(mainDamage), damageInterval, damageTimer);
         }
         timer += engine::Time::deltaTime();
         if (timer >= duration) break;

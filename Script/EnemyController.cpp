@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -47,6 +48,11 @@ glm::vec3 Direction(glm::vec3 v) {
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
+}
+
+// The animation controller's three pose flags, with only `on` set.
+void SetPoseFlags(engine::Animator& controller, std::string_view on) {
+    for (const char* flag : {"isAttack", "isIdel", "isWalking"}) controller.SetBool(flag, flag == on);
 }
 
 } // namespace
@@ -283,9 +289,7 @@ void EnemyController::SetWalkPose() {
     if (isUseMeshAnimator) {
         PlayClip(kWalkClip);
     } else if (engine::Animator* controller = animator.get()) {
-        controller->SetBool("isAttack", false);
-        controller->SetBool("isIdel", false);
-        controller->SetBool("isWalking", true);
+        SetPoseFlags(*controller, "isWalking");
         controller->applyRootMotion = false;
     }
 }
@@ -294,9 +298,7 @@ void EnemyController::SetAttackPose() {
     if (isUseMeshAnimator) {
         PlayClip(kAttackClip);
     } else if (engine::Animator* controller = animator.get()) {
-        controller->SetBool("isAttack", true);
-        controller->SetBool("isIdel", false);
-        controller->SetBool("isWalking", false);
+        SetPoseFlags(*controller, "isAttack");
         controller->applyRootMotion = true;
     }
 }
@@ -305,9 +307,7 @@ void EnemyController::SetIdlePose() {
     if (isUseMeshAnimator) {
         PlayClip(kIdleClip);
     } else if (engine::Animator* controller = animator.get()) {
-        controller->SetBool("isAttack", false);
-        controller->SetBool("isIdel", true);
-        controller->SetBool("isWalking", false);
+        SetPoseFlags(*controller, "isIdel");
     }
 }
 

@@ -16,7 +16,7 @@
 #include "Script/GunCard.h"
 #include "Script/HealthController.h"
 #include "content/GameDataReader.h"
-#include "content/Shapes.h"
+#include "content/TemplateParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -26,7 +26,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -47,7 +46,6 @@ constexpr float kBodyHeight = 2.2f;
 constexpr float kBodyWidth = 3.0f;
 constexpr float kFrontZ = -kBodyWidth / 2;       // the face the home camera looks at
 constexpr float kPanelZ = kFrontZ - 0.1f;        // the panels float just in front of it
-constexpr float kCanvasScale = 0.01f;            // world units per canvas unit
 constexpr glm::vec2 kPanelSize{300, 200};        // canvas units of the two side panels
 constexpr float kPanelX = kBodyWidth / 2 + 1.7f; // beside the storey, clear of its face
 constexpr float kMountY = 0.7f;                  // the gun mount sits at the storey's middle
@@ -77,25 +75,6 @@ constexpr std::array<const char*, 6> kGunNames = {"Bullet", "Laser", "Fire", "Te
 const glm::vec4 kPanelColor{0.08f, 0.1f, 0.16f, 0.8f};
 const glm::vec4 kGold{0.95f, 0.78f, 0.2f, 1};
 const glm::vec4 kWhite{1, 1, 1, 1};
-
-// --- Shapes ---------------------------------------------------------------------------------------
-
-GameObject* Group(const std::string& name, Transform* parent, glm::vec3 local = glm::vec3(0),
-                  glm::vec3 euler = glm::vec3(0)) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(local);
-    go->transform()->SetLocalEulerAngles(euler);
-    return go;
-}
-
-// A shape placed in its parent's frame (MakeShape places in world space).
-GameObject* Part(const std::string& name, const std::string& mesh, glm::vec4 color, glm::vec3 local,
-                 glm::vec3 scale, Transform* parent, glm::vec3 euler = glm::vec3(0)) {
-    GameObject* go = MakeShape(name, mesh, color, glm::vec3(0), scale, parent);
-    go->transform()->SetLocalPosition(local);
-    go->transform()->SetLocalEulerAngles(euler);
-    return go;
-}
 
 // The walls of one level's model, bottom on the floor.
 void Walls(GameObject& model, glm::vec4 color, float inset = 0) {
@@ -182,11 +161,8 @@ void MakeGuns(Building& b, Transform* mount) {
     Part("Lens", "sphere", {1, 0.1f, 0.15f, 1}, {0, 0.05f, 0.92f}, {0.16f, 0.16f, 0.16f}, laser->transform());
     b.laserStartPoint = Marker("LaserStartPoint", laser->transform(), {0, 0.05f, 1.0f})->transform();
     b.laserShooterLineRenderer = AddLine(*Group("LaserBeam", laser->transform()), {1, 0.15f, 0.2f, 1});
-    auto* beamEnd = Group("LaserEndPoint", laser->transform())->AddComponent<engine::FeedbackPlayer>();
-    beamEnd->feedbackName = "LaserEnd";
-    beamEnd->kind = engine::FeedbackKind::BeamEnd;
-    beamEnd->duration = 0.2f;
-    b.laserEndPointParticle = beamEnd;
+    b.laserEndPointParticle = MakeFeedback("LaserEndPoint", laser->transform(), glm::vec3(0), "LaserEnd",
+                                           engine::FeedbackKind::BeamEnd, 0.2f);
     b.laserGunObject = laser;
 
     GameObject* fire = Group("FlameThrowerGun", mount);
@@ -197,14 +173,9 @@ void MakeGuns(Building& b, Transform* mount) {
     GameObject* muzzle = Marker("FireStartSpawnPosition", fire->transform(), {0, 0, 0.85f});
     b.fireStartSpawnPosition = muzzle->transform();
     GameObject* flame = Group("FireEffect", fire->transform(), {0, 0, 0.85f}, along); // emits along +z
-    auto* flames = flame->AddComponent<engine::ParticleSystem>();
+    auto* flames = AddEmitter(*flame, {.rate = 60, .lifetime = 0.5f, .speed = 6, .size = 0.3f, .cone = 12},
+                              {1, 0.55f, 0.1f, 1});
     flames->playOnAwake = false;
-    flames->emissionRate = 60;
-    flames->startLifetime = 0.5f;
-    flames->startSpeed = 6;
-    flames->startSize = 0.3f;
-    flames->coneAngle = 12;
-    flames->startColor = {1, 0.55f, 0.1f, 1};
     b.fireEffect = flames;
     b.flameThrowerGun = fire;
 
@@ -277,11 +248,8 @@ void SetUpGunEffects(Building& b) {
     Chakri* chakri = blade->GetComponent<Chakri>();
     if (!chakri) chakri = blade->AddComponent<Chakri>();
     if (GameObject* arm = b.chakriContainer.get()) chakri->hand = arm->transform();
-    auto* sparks = Group("ChakriSparks", blade->transform())->AddComponent<engine::FeedbackPlayer>();
-    sparks->feedbackName = "ChakriSpark";
-    sparks->kind = engine::FeedbackKind::Sparks;
-    sparks->duration = 0.2f;
-    chakri->sparkParticles = sparks;
+    chakri->sparkParticles = MakeFeedback("ChakriSparks", blade->transform(), glm::vec3(0), "ChakriSpark",
+                                          engine::FeedbackKind::Sparks, 0.2f);
 }
 
 // A pooled bullet: it waits switched off; its trigger meets enemies, its kinematic body carries the trigger
@@ -301,17 +269,12 @@ GameObject* MakeBulletTemplate() {
 // The burst of a grenade's explosion, gone by itself once its particles have died.
 GameObject* MakeBlastTemplate() {
     GameObject* root = GameObject::CreateTemplate("GrenadeBlast");
-    auto* burst = root->AddComponent<engine::ParticleSystem>();
+    auto* burst = AddEmitter(*root, {.rate = 0, .lifetime = 0.6f, .speed = 7, .size = 0.45f, .cone = 180},
+                             {1, 0.6f, 0.15f, 1});
     burst->loop = false;
     burst->duration = 0.2f;
-    burst->emissionRate = 0;
     burst->burstCount = 60;
-    burst->startLifetime = 0.6f;
-    burst->startSpeed = 7;
-    burst->startSize = 0.45f;
-    burst->coneAngle = 180;
     burst->gravityModifier = 0.5f;
-    burst->startColor = {1, 0.6f, 0.15f, 1};
     root->AddComponent<AutoDestroy>()->timeToDestroy = 1.0f;
     return root;
 }
@@ -340,14 +303,8 @@ GameObject* MakeFirePatchTemplate() {
     area->SetIsTrigger(true);
     area->SetSize({kFirePatchSize, 2, kFirePatchSize});
     root->AddComponent<FireCollider>();
-    GameObject* flames = Group("Flames", root->transform(), {0, -0.95f, 0});
-    auto* fire = flames->AddComponent<engine::ParticleSystem>();
-    fire->emissionRate = 50;
-    fire->startLifetime = 0.6f;
-    fire->startSpeed = 2.5f;
-    fire->startSize = 0.35f;
-    fire->coneAngle = 25;
-    fire->startColor = {1, 0.5f, 0.1f, 1};
+    AddEmitter(*Group("Flames", root->transform(), {0, -0.95f, 0}),
+               {.rate = 50, .lifetime = 0.6f, .speed = 2.5f, .size = 0.35f, .cone = 25}, {1, 0.5f, 0.1f, 1});
     return root;
 }
 
@@ -398,29 +355,6 @@ GameObject* Hand(const std::string& name, Transform* parent) {
     AddImage(*hand, {1, 0.95f, 0.85f, 1}, "circle", false);
     hand->SetActive(false);
     return hand;
-}
-
-GameObject* WorldCanvas(const std::string& name, Transform* parent, glm::vec3 local, glm::vec2 size) {
-    GameObject* go = Group(name, parent, local);
-    go->transform()->SetLocalScale(glm::vec3(kCanvasScale));
-    go->AddComponent<RectTransform>()->sizeDelta = size;
-    go->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
-    return go;
-}
-
-engine::Slider* MakeSlider(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 position,
-                           glm::vec4 fillColor) {
-    GameObject* go = Ui(name, parent, size, position);
-    auto* slider = go->AddComponent<engine::Slider>();
-    AddImage(*Ui("Background", go->transform(), size, {0, 0}), {0.05f, 0.05f, 0.07f, 0.9f}, "rounded", false);
-    GameObject* fill = GameObject::Create("Fill", go->transform());
-    auto* fillRect = fill->AddComponent<RectTransform>();
-    fillRect->anchorMin = {0, 0};
-    fillRect->anchorMax = {1, 1};
-    fillRect->sizeDelta = {0, 0};
-    AddImage(*fill, fillColor, "rounded", false);
-    slider->fillRect = fillRect;
-    return slider;
 }
 
 void MakeBuildingPanel(Building& b, const GameData* data, Transform* building) {
@@ -552,7 +486,8 @@ void MakeGunPanel(Building& b, const GameData* data, Transform* building) {
     b.gunUpgradeIcon = AddImage(*icon, {0.85f, 0.85f, 0.9f, 1}, "BulletIcon", false);
     b.levelText = Label("LevelText", c, "LVL . 1", 32, {180, 44}, {30, 62});
     const glm::vec2 barSize{260, 26};
-    engine::Slider* bar = MakeSlider("UpgradeSlider", c, barSize, {0, 16}, {0.3f, 0.75f, 1, 1});
+    engine::Slider* bar =
+        AddBar(*Ui("UpgradeSlider", c, barSize, {0, 16}), barSize, {0.3f, 0.75f, 1, 1}, "rounded");
     bar->SetWholeNumbers(true);
     b.upgradeSlider = bar;
     MakeSliderLines(b, bar->transform(), barSize, LargestStepCount(data) - 1);
@@ -564,15 +499,6 @@ void MakeGunPanel(Building& b, const GameData* data, Transform* building) {
     b.upgradeGunHandIcon = Hand("UpgradeGunHandIcon", upgrade->transform());
     card->SetActive(false); // shown once a gun is mounted
     b.gunUpgradeCard = card;
-}
-
-engine::ParticleSystem* MakeEffect(const std::string& name, Transform* parent, glm::vec3 local,
-                                   glm::vec3 euler, glm::vec4 color) {
-    GameObject* go = Group(name, parent, local, euler);
-    auto* effect = go->AddComponent<engine::ParticleSystem>();
-    effect->startColor = color;
-    go->SetActive(false);
-    return effect;
 }
 
 } // namespace
@@ -622,35 +548,22 @@ GameObject* BuildBuildingTemplate(const std::shared_ptr<GameData>& given) {
     MakeBuildingPanel(*b, data, t);
     MakeGunPanel(*b, data, t);
 
-    GameObject* bar = WorldCanvas("HealthBar", t, {0, kBodyBottom + kBodyHeight + 0.05f, kPanelZ}, {240, 24});
-    engine::Slider* slider =
-        MakeSlider("HealthSlider", bar->transform(), {240, 24}, {0, 0}, {0.3f, 0.85f, 0.3f, 1});
-    slider->SetMinValue(0);
-    slider->SetMaxValue(1);
-    slider->SetValue(1);
+    engine::Slider* slider = MakeHealthBar(t, {0, kBodyBottom + kBodyHeight + 0.05f, kPanelZ}, glm::vec3(0),
+                                           {240, 24}, {0.3f, 0.85f, 0.3f, 1}, "rounded");
     health->healthSlider = slider;
-    bar->SetActive(false); // shown for a while after each hit
-    b->healthBar = bar;
+    b->healthBar = slider->transform()->parent()->gameObject();
 
     // The first building's drop from the sky: a rocket flame under it, then smoke where it lands.
-    engine::ParticleSystem* rocket =
-        MakeEffect("BuildingRocketParticle", t, {0, kBodyBottom, 0}, {180, 0, 0}, {1, 0.6f, 0.15f, 1});
-    rocket->emissionRate = 80;
-    rocket->startLifetime = 0.5f;
-    rocket->startSpeed = 6;
-    rocket->startSize = 0.35f;
-    rocket->coneAngle = 15;
-    b->buildingRocketParticle = rocket->gameObject();
-    engine::ParticleSystem* smoke = MakeEffect("BuildingSmokeParticle", t, {0, kBodyBottom + 0.1f, 0},
-                                               {0, 0, 0}, {0.7f, 0.7f, 0.7f, 0.8f});
+    b->buildingRocketParticle =
+        MakeEffect("BuildingRocketParticle", t, {0, kBodyBottom, 0}, {180, 0, 0},
+                   {.rate = 80, .lifetime = 0.5f, .speed = 6, .size = 0.35f, .cone = 15}, {1, 0.6f, 0.15f, 1})
+            ->gameObject();
+    engine::ParticleSystem* smoke = MakeEffect(
+        "BuildingSmokeParticle", t, {0, kBodyBottom + 0.1f, 0}, {0, 0, 0},
+        {.rate = 15, .lifetime = 1.5f, .speed = 1.5f, .size = 0.6f, .cone = 85}, {0.7f, 0.7f, 0.7f, 0.8f});
     smoke->loop = false;
     smoke->duration = 1.5f;
-    smoke->emissionRate = 15;
     smoke->burstCount = 30;
-    smoke->startLifetime = 1.5f;
-    smoke->startSpeed = 1.5f;
-    smoke->startSize = 0.6f;
-    smoke->coneAngle = 85;
     b->buildingSmokeParticle = smoke->gameObject();
     return root;
 }

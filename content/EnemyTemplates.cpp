@@ -14,6 +14,7 @@
 #include "Script/ThrowHeadObject.h"
 #include "content/EnemyDataReader.h"
 #include "content/Shapes.h"
+#include "content/TemplateParts.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/MeshAnimator.h"
@@ -29,9 +30,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 
 namespace content {
@@ -51,7 +49,6 @@ constexpr float kHeadY = 1.85f;
 constexpr float kHeadSize = 0.45f;
 constexpr float kArmLength = 0.7f;
 constexpr float kBarY = 2.45f;
-constexpr float kBarScale = 0.01f; // world units per canvas unit
 constexpr glm::vec2 kBarSize{120, 14};
 constexpr float kAgentRadius = 0.45f;
 // Where in the attack pass the blow lands; a shooter fires a little later, when its arm, and the gun in
@@ -169,25 +166,6 @@ const glm::vec4 kWood{0.45f, 0.3f, 0.15f, 1};
 const glm::vec3 kAlongZ{90, 0, 0}; // a cylinder lying along +z
 
 glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
-// --- Shapes ---------------------------------------------------------------------------------------
-
-GameObject* Group(const std::string& name, Transform* parent, glm::vec3 local = glm::vec3(0),
-                  glm::vec3 euler = glm::vec3(0)) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(local);
-    go->transform()->SetLocalEulerAngles(euler);
-    return go;
-}
-
-// A shape placed in its parent's frame (MakeShape places in world space).
-GameObject* Part(const std::string& name, const std::string& mesh, glm::vec4 color, glm::vec3 local,
-                 glm::vec3 scale, Transform* parent, glm::vec3 euler = glm::vec3(0)) {
-    GameObject* go = MakeShape(name, mesh, color, glm::vec3(0), scale, parent);
-    go->transform()->SetLocalPosition(local);
-    go->transform()->SetLocalEulerAngles(euler);
-    return go;
-}
 
 engine::MeshRenderer* RendererOf(GameObject* go) { return go->GetComponent<engine::MeshRenderer>(); }
 
@@ -393,69 +371,20 @@ GameObject* MakeRagdoll(const Look& look, Transform* root, const std::shared_ptr
 
 // --- Parts around the body -------------------------------------------------------------------------
 
-engine::Slider* MakeHealthBar(Transform* root) {
-    // Turned to read the right way round from the front: enemies mostly walk towards the camera's side.
-    GameObject* bar = Group("HealthBar", root, {0, kBarY, 0}, {0, 180, 0});
-    bar->transform()->SetLocalScale(glm::vec3(kBarScale));
-    bar->AddComponent<engine::RectTransform>()->sizeDelta = kBarSize;
-    bar->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
-
-    GameObject* sliderObject = GameObject::Create("HealthSlider", bar->transform());
-    sliderObject->AddComponent<engine::RectTransform>()->sizeDelta = kBarSize;
-    auto* slider = sliderObject->AddComponent<engine::Slider>();
-    GameObject* back = GameObject::Create("Background", sliderObject->transform());
-    back->AddComponent<engine::RectTransform>()->sizeDelta = kBarSize;
-    auto* backImage = back->AddComponent<engine::Image>();
-    backImage->color = {0.05f, 0.05f, 0.07f, 0.9f};
-    backImage->raycastTarget = false;
-    GameObject* fill = GameObject::Create("Fill", sliderObject->transform());
-    auto* fillRect = fill->AddComponent<engine::RectTransform>();
-    fillRect->anchorMin = {0, 0};
-    fillRect->anchorMax = {1, 1};
-    fillRect->sizeDelta = {0, 0};
-    auto* fillImage = fill->AddComponent<engine::Image>();
-    fillImage->color = {0.85f, 0.2f, 0.2f, 1};
-    fillImage->raycastTarget = false;
-    slider->fillRect = fillRect;
-    slider->SetMinValue(0);
-    slider->SetMaxValue(1);
-    slider->SetValue(1);
-    bar->SetActive(false); // shown for a while after each hit
-    return slider;
-}
-
+// The enemy burning: off until a flame's hit switches it on.
 engine::ParticleSystem* MakeFireParticle(Transform* root) {
-    GameObject* go = Group("FireParticle", root, {0, 1.2f, 0});
-    auto* fire = go->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSystem* fire = MakeEffect(
+        "FireParticle", root, {0, 1.2f, 0}, glm::vec3(0),
+        {.rate = 30, .lifetime = 0.6f, .speed = 1.5f, .size = 0.25f, .cone = 30}, {1, 0.5f, 0.1f, 1});
     fire->playOnAwake = false;
-    fire->emissionRate = 30;
-    fire->startLifetime = 0.6f;
-    fire->startSpeed = 1.5f;
-    fire->startSize = 0.25f;
-    fire->coneAngle = 30;
-    fire->startColor = {1, 0.5f, 0.1f, 1};
-    go->SetActive(false); // the flames switch it on
     return fire;
-}
-
-engine::FeedbackPlayer* MakeDamageNumber(Transform* root) {
-    auto* number = Group("FloatDamage", root, {0, kBarY, 0})->AddComponent<engine::FeedbackPlayer>();
-    number->feedbackName = "FloatDamage";
-    number->kind = engine::FeedbackKind::FloatingText;
-    number->duration = 0.6f;
-    return number;
 }
 
 // The head thrown off by a Chakri kill: the kind's head at its size, fading before it goes.
 GameObject* MakeHeadTemplate(const Look& look) {
     GameObject* head = GameObject::CreateTemplate(std::string(look.name) + "Head");
     head->transform()->SetLocalScale(glm::vec3(kHeadSize * look.size));
-    auto* renderer = head->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = "sphere";
-    auto material = std::make_shared<engine::Material>();
-    material->name = head->name();
-    material->color = look.skin;
-    renderer->SetSharedMaterial(std::move(material));
+    engine::MeshRenderer* renderer = AddShapeRenderer(*head, "sphere", look.skin);
     Part("LeftEye", "sphere", kEyes, {-0.22f, 0.08f, 0.42f}, glm::vec3(0.16f), head->transform());
     Part("RightEye", "sphere", kEyes, {0.22f, 0.08f, 0.42f}, glm::vec3(0.16f), head->transform());
     head->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
@@ -541,10 +470,12 @@ GameObject* MakeEnemy(const Look& look, const EnemyKindData& stats,
     enemy->bulletSpawnPosition = parts.muzzle;
     enemy->headPrefab = MakeHeadTemplate(look);
 
-    engine::Slider* bar = MakeHealthBar(t);
+    // Turned to read the right way round from the front: enemies mostly walk towards the camera's side.
+    engine::Slider* bar = MakeHealthBar(t, {0, kBarY, 0}, {0, 180, 0}, kBarSize, {0.85f, 0.2f, 0.2f, 1}, "");
     health->healthSlider = bar;
     enemy->healthBar = bar->transform()->parent();
-    health->floatDamageFeedback = MakeDamageNumber(t);
+    health->floatDamageFeedback = MakeFeedback("FloatDamage", t, {0, kBarY, 0}, "FloatDamage",
+                                               engine::FeedbackKind::FloatingText, 0.6f);
     enemy->fireParticle = MakeFireParticle(t);
 
     if (stats.enemyShootType == EnemyShootingType::ShootingEnemy) {

@@ -14,13 +14,18 @@ engine::GameObject* MakeShape(const std::string& name, const std::string& mesh, 
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->transform()->SetPosition(position);
     go->transform()->SetLocalScale(scale);
-    auto* renderer = go->AddComponent<engine::MeshRenderer>();
+    AddShapeRenderer(*go, mesh, color);
+    return go;
+}
+
+engine::MeshRenderer* AddShapeRenderer(engine::GameObject& go, const std::string& mesh, glm::vec4 color) {
+    auto* renderer = go.AddComponent<engine::MeshRenderer>();
     renderer->mesh = mesh;
     auto material = std::make_shared<engine::Material>();
-    material->name = name;
+    material->name = go.name();
     material->color = color;
     renderer->SetSharedMaterial(std::move(material));
-    return go;
+    return renderer;
 }
 
 } // namespace content

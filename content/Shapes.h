@@ -7,6 +7,7 @@
 
 namespace engine {
 class GameObject;
+class MeshRenderer;
 class Transform;
 } // namespace engine
 
@@ -16,5 +17,8 @@ namespace content {
 /// in a flat colour of its own.
 engine::GameObject* MakeShape(const std::string& name, const std::string& mesh, glm::vec4 color,
                               glm::vec3 position, glm::vec3 scale, engine::Transform* parent = nullptr);
+
+/// Draws `go` as `mesh` in `color`, with a material of its own named after the object.
+engine::MeshRenderer* AddShapeRenderer(engine::GameObject& go, const std::string& mesh, glm::vec4 color);
 
 } // namespace content

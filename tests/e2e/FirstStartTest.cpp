@@ -9,36 +9,16 @@
 #include <nlohmann/json.hpp>
 
 #include "support/Processes.h"
+#include "support/SceneDumpJson.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
-
-json ReadDump(const std::filesystem::path& path) {
-    json state = json::parse(testing_support::ReadText(path), nullptr, false);
-    EXPECT_TRUE(state.is_object()) << path;
-    return state;
-}
-
-/// The dump's entry for the object at `path`, or null.
-json ObjectAt(const json& state, const std::string& path) {
-    for (const json& o : state["objects"])
-        if (o["path"] == path) return o;
-    return nullptr;
-}
-
-bool Shown(const json& state, const std::string& path) {
-    const json o = ObjectAt(state, path);
-    return o.is_object() && o["activeInHierarchy"] == true;
-}
-
-std::vector<std::string> ErrorLines(const json& state) {
-    std::vector<std::string> errors;
-    for (const json& line : state["log"])
-        if (line["level"] == "error") errors.push_back(line["text"]);
-    return errors;
-}
+using testing_support::ErrorLines;
+using testing_support::ObjectAt;
+using testing_support::ReadDump;
+using testing_support::Shown;
 
 TEST(FirstStartTest, SplashThenHomeWithTheTutorialBuildingDroppingOntoTheGround) {
     testing_support::TempDir dir;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,18 @@
 #include "content/GameDataReader.h"
 #include "engine/platform/Files.h"
 #include "support/Processes.h"
+#include "support/SceneDumpJson.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::ErrorLines;
+using testing_support::ObjectAt;
+using testing_support::ReadDump;
+using testing_support::Shown;
 using testing_support::TempDir;
+using testing_support::TextAt;
 
 constexpr int kStartCoins = 1000;
 constexpr int kStartDiamonds = 50;
@@ -75,28 +82,6 @@ void Play(const TempDir& dir, const std::string& scenario) {
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
-json ReadDump(const std::filesystem::path& path) {
-    json state = json::parse(testing_support::ReadText(path), nullptr, false);
-    EXPECT_TRUE(state.is_object()) << path;
-    return state;
-}
-
-json ObjectAt(const json& state, const std::string& path) {
-    for (const json& o : state["objects"])
-        if (o["path"] == path) return o;
-    return nullptr;
-}
-
-bool Shown(const json& state, const std::string& path) {
-    const json o = ObjectAt(state, path);
-    return o.is_object() && o["activeInHierarchy"] == true;
-}
-
-std::string TextAt(const json& state, const std::string& path) {
-    const json o = ObjectAt(state, path);
-    return o.is_object() && o.contains("text") ? o["text"].get<std::string>() : "<none>";
-}
-
 /// Enemies standing on the field (shown, not shrunk away).
 int EnemiesOnField(const json& state) {
     int n = 0;
@@ -106,18 +91,13 @@ int EnemiesOnField(const json& state) {
     return n;
 }
 
-std::vector<std::string> ErrorLines(const json& state) {
-    std::vector<std::string> errors;
-    for (const json& line : state["log"])
-        if (line["level"] == "error") errors.push_back(line["text"]);
-    return errors;
-}
-
 struct EnvironmentCase {
     int level;
     const char* scene;
     const char* nextScene;
 };
+
+void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << "level " << c.level << " in " << c.scene; }
 
 class ArmedTowerTest : public ::testing::TestWithParam<EnvironmentCase> {};
 

@@ -9,12 +9,14 @@
 
 #include "engine/platform/Files.h"
 #include "support/Processes.h"
+#include "support/SceneDumpJson.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
 using testing_support::CommandResult;
+using testing_support::ReadDump;
 using testing_support::TempDir;
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -24,12 +26,6 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 std::string Tower(const TempDir& data, const std::filesystem::path& scenario) {
     return std::string(TOWER_BINARY_DIR "/tower --headless --seed 3 --data-dir '") + data.path().string() +
            "' --scenario '" + scenario.string() + "'";
-}
-
-json ReadDump(const std::filesystem::path& path) {
-    json state = json::parse(testing_support::ReadText(path), nullptr, false);
-    EXPECT_TRUE(state.is_object()) << path;
-    return state;
 }
 
 /// The entries of the dump's object list whose path ends with `tail` (a whole name or names).

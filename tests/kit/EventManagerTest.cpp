@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,17 @@ protected:
     testing_support::TempDir dir;
 };
 
-class EventManagerReadyTest : public EventManagerTest, public testing::WithParamInterface<ReadyMode> {};
+struct ReadyCase {
+    ReadyMode mode;
+    const char* name;
+};
+
+void PrintTo(const ReadyCase& c, std::ostream* os) { *os << c.name; }
+
+class EventManagerReadyTest : public EventManagerTest, public testing::WithParamInterface<ReadyCase> {};
 
 TEST_P(EventManagerReadyTest, ReadyLoadsBuildIndexOne) {
-    Boot(GetParam());
+    Boot(GetParam().mode);
     EXPECT_EQ(BuildIndex(), 0) << "the load waits for the end of a frame";
     world->StepFrames(2, kFrame);
     EXPECT_EQ(BuildIndex(), 1);
@@ -57,10 +65,9 @@ TEST_P(EventManagerReadyTest, ReadyLoadsBuildIndexOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InsideInitializeOrNextFrame, EventManagerReadyTest,
-                         testing::Values(ReadyMode::Immediate, ReadyMode::NextFrame), [](const auto& info) {
-                             return std::string(info.param == ReadyMode::Immediate ? "Immediate"
-                                                                                   : "NextFrame");
-                         });
+                         testing::Values(ReadyCase{ReadyMode::Immediate, "Immediate"},
+                                         ReadyCase{ReadyMode::NextFrame, "NextFrame"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventManagerTest, AReadyReportThatNeverComesLeavesTheGameInTheBootScene) {
     Boot(ReadyMode::Never);

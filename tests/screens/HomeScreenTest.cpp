@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ScreenLookup.h"
 #include "Script/BuildingManager.h"
 #include "Script/CameraManager.h"
 #include "Script/EnemyManager.h"
@@ -32,6 +33,7 @@
 
 using Dunmarch::UIManager;
 using engine::GameObject;
+using screens_test::Shown;
 
 namespace {
 
@@ -71,16 +73,6 @@ protected:
 
     void RunUntil(double seconds) {
         while (world->time() + 1e-9 < seconds) world->Frame(kFrame);
-    }
-
-    static GameObject* ScreenObject(const UIManager& screens, ScreenName name) {
-        for (const Dunmarch::Screens& s : screens.gameScreens)
-            if (s.name == name) return s.screenObject.get();
-        return nullptr;
-    }
-    static bool Shown(const UIManager& screens, ScreenName name) {
-        const GameObject* go = ScreenObject(screens, name);
-        return go && go->activeSelf();
     }
 
     static std::vector<std::string> ErrorLines() {

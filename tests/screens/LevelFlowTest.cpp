@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenLookup.h"
 #include "Script/Actions.h"
 #include "Script/Building.h"
 #include "Script/BuildingManager.h"
@@ -35,6 +36,7 @@
 
 using Dunmarch::UIManager;
 using engine::GameObject;
+using screens_test::Shown;
 
 namespace {
 
@@ -133,16 +135,6 @@ protected:
 
     static BuildingManager* tower() { return BuildingManager::instance.get(); }
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
-
-    static GameObject* ScreenObject(const UIManager& screens, ScreenName name) {
-        for (const Dunmarch::Screens& s : screens.gameScreens)
-            if (s.name == name) return s.screenObject.get();
-        return nullptr;
-    }
-    static bool Shown(const UIManager& screens, ScreenName name) {
-        const GameObject* go = ScreenObject(screens, name);
-        return go && go->activeSelf();
-    }
 
     static std::vector<LevelCall> LevelCalls() {
         std::vector<LevelCall> calls;

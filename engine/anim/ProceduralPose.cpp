@@ -24,6 +24,20 @@ bool Names(const std::string& name, std::string_view word) {
 
 constexpr float kFallSeconds = 0.6f;
 
+// Every turn of a pose is about one axis: a half-angle sine and cosine instead of a full Euler rotation,
+// which for a thousand walkers is most of the pose's cost.
+glm::quat AboutX(float degrees) {
+    const float half = glm::radians(degrees) * 0.5f;
+    return {std::cos(half), std::sin(half), 0, 0};
+}
+glm::quat AboutZ(float degrees) {
+    const float half = glm::radians(degrees) * 0.5f;
+    return {std::cos(half), 0, 0, std::sin(half)};
+}
+/// The same turn the other way.
+glm::quat Back(glm::quat q) { return glm::conjugate(q); }
+const glm::quat kNoTurn(1, 0, 0, 0);
+
 } // namespace
 
 ProceduralPose::Pose ProceduralPose::PoseForName(const std::string& name) {
@@ -67,12 +81,20 @@ void ProceduralPose::Start() {
     pose_ = ReadPose();
 }
 
-ProceduralPose::Pose ProceduralPose::ReadPose() const {
-    if (const Animator* a = animator.get())
-        return a->enabled() ? PoseForName(a->currentState()) : Pose::Death;
+ProceduralPose::Pose ProceduralPose::ReadPose() {
+    if (const Animator* a = animator.get()) return a->enabled() ? PoseFor(a->currentState()) : Pose::Death;
     if (const MeshAnimator* m = meshAnimator.get())
-        return m->enabled() ? PoseForName(m->currentClipName()) : Pose::Death;
+        return m->enabled() ? PoseFor(m->currentClipName()) : Pose::Death;
     return Pose::Idle;
+}
+
+ProceduralPose::Pose ProceduralPose::PoseFor(const std::string& name) {
+    // The state changes a few times in a life, and is read every frame.
+    if (name != lastName_) {
+        lastName_ = name;
+        lastNamePose_ = PoseForName(name);
+    }
+    return lastNamePose_;
 }
 
 float ProceduralPose::AttackPhase() const {
@@ -84,15 +106,11 @@ float ProceduralPose::AttackPhase() const {
     return std::fmod(poseTime_, period) / period;
 }
 
-void ProceduralPose::Place(int part, glm::vec3 offset, glm::vec3 eulerDegrees) {
+void ProceduralPose::Place(int part, glm::vec3 offset, glm::quat turn) {
     Transform* t = PartAt(part);
     if (!t) return;
     t->SetLocalPosition(rest_[part].position + offset);
-    // Many parts are not turned in a pose: they skip the trigonometry.
-    if (eulerDegrees == glm::vec3(0.0f))
-        t->SetLocalRotation(rest_[part].rotation);
-    else
-        t->SetLocalRotation(rest_[part].rotation * glm::quat(glm::radians(eulerDegrees)));
+    t->SetLocalRotation(turn == kNoTurn ? rest_[part].rotation : rest_[part].rotation * turn);
 }
 
 void ProceduralPose::LateUpdate() {
@@ -110,47 +128,53 @@ void ProceduralPose::LateUpdate() {
     const float t = poseTime_;
     switch (pose_) {
     case Pose::Idle: {
+        static const glm::quat tilt = AboutZ(4);
         const float bob = 0.04f * std::sin(tau * 0.5f * t);
-        Place(kBody, {0, bob, 0}, {0, 0, 0});
-        Place(kHead, {0, bob, 0}, {0, 0, 0});
-        Place(kLeftArm, {0, bob, 0}, {0, 0, 4});
-        Place(kRightArm, {0, bob, 0}, {0, 0, -4});
-        Place(kLeftLeg, {0, 0, 0}, {0, 0, 0});
-        Place(kRightLeg, {0, 0, 0}, {0, 0, 0});
-        Place(kWeapon, {0, bob, 0}, {0, 0, 0});
+        Place(kBody, {0, bob, 0}, kNoTurn);
+        Place(kHead, {0, bob, 0}, kNoTurn);
+        Place(kLeftArm, {0, bob, 0}, tilt);
+        Place(kRightArm, {0, bob, 0}, Back(tilt));
+        Place(kLeftLeg, {0, 0, 0}, kNoTurn);
+        Place(kRightLeg, {0, 0, 0}, kNoTurn);
+        Place(kWeapon, {0, bob, 0}, kNoTurn);
         break;
     }
     case Pose::Walk: {
-        const float swing = 30 * std::sin(tau * walkRate * t);
-        const float bob = 0.05f * std::abs(std::sin(tau * walkRate * t));
-        Place(kBody, {0, bob, 0}, {0, 0, 0});
-        Place(kHead, {0, bob, 0}, {0, 0, 0});
-        Place(kLeftArm, {0, bob, 0}, {swing, 0, 0});
-        Place(kRightArm, {0, bob, 0}, {-swing, 0, 0});
-        Place(kLeftLeg, {0, 0, 0}, {-swing, 0, 0});
-        Place(kRightLeg, {0, 0, 0}, {swing, 0, 0});
-        Place(kWeapon, {0, bob, 0}, {-swing * 0.5f, 0, 0});
+        const float wave = std::sin(tau * walkRate * t);
+        const float swing = 30 * wave;
+        const float bob = 0.05f * std::abs(wave);
+        const glm::quat forward = AboutX(swing);
+        Place(kBody, {0, bob, 0}, kNoTurn);
+        Place(kHead, {0, bob, 0}, kNoTurn);
+        Place(kLeftArm, {0, bob, 0}, forward);
+        Place(kRightArm, {0, bob, 0}, Back(forward));
+        Place(kLeftLeg, {0, 0, 0}, Back(forward));
+        Place(kRightLeg, {0, 0, 0}, forward);
+        Place(kWeapon, {0, bob, 0}, AboutX(-swing * 0.5f));
         break;
     }
     case Pose::Attack: {
+        static const glm::quat lean = AboutX(8), guard = AboutX(-20), step = AboutX(10);
         // Raised behind the head for most of the pass, then a fast strike forward.
         const float phase = AttackPhase();
         const float strike = phase < 0.6f ? -110 * (phase / 0.6f) : -110 + 150 * ((phase - 0.6f) / 0.4f);
-        Place(kBody, {0, 0, 0}, {8, 0, 0});
-        Place(kHead, {0, 0, 0}, {0, 0, 0});
-        Place(kLeftArm, {0, 0, 0}, {-20, 0, 0});
-        Place(kRightArm, {0, 0, 0}, {strike, 0, 0});
-        Place(kLeftLeg, {0, 0, 0}, {10, 0, 0});
-        Place(kRightLeg, {0, 0, 0}, {-10, 0, 0});
-        Place(kWeapon, {0, 0, 0}, {strike, 0, 0});
+        const glm::quat swing = AboutX(strike);
+        Place(kBody, {0, 0, 0}, lean);
+        Place(kHead, {0, 0, 0}, kNoTurn);
+        Place(kLeftArm, {0, 0, 0}, guard);
+        Place(kRightArm, {0, 0, 0}, swing);
+        Place(kLeftLeg, {0, 0, 0}, step);
+        Place(kRightLeg, {0, 0, 0}, Back(step));
+        Place(kWeapon, {0, 0, 0}, swing);
         break;
     }
     case Pose::Death: {
         const float fall = std::min(t / kFallSeconds, 1.0f);
         const float angle = -90 * fall * fall; // speeds up like a fall
-        Place(kSelf, {0, 0, 0}, {angle, 0, 0});
-        Place(kLeftArm, {0, 0, 0}, {0, 0, 60 * fall});
-        Place(kRightArm, {0, 0, 0}, {0, 0, -60 * fall});
+        const glm::quat spread = AboutZ(60 * fall);
+        Place(kSelf, {0, 0, 0}, AboutX(angle));
+        Place(kLeftArm, {0, 0, 0}, spread);
+        Place(kRightArm, {0, 0, 0}, Back(spread));
         break;
     }
     }

@@ -53,16 +53,21 @@ private:
     };
     enum Part { kSelf, kBody, kHead, kLeftArm, kRightArm, kLeftLeg, kRightLeg, kWeapon, kPartCount };
 
-    Pose ReadPose() const;
+    Pose ReadPose();
+    /// PoseForName, remembered for the last name asked.
+    Pose PoseFor(const std::string& name);
     /// Share of the current attack swing, 0 to 1.
     float AttackPhase() const;
     Transform* PartAt(int part) const;
-    void Place(int part, glm::vec3 offset, glm::vec3 eulerDegrees);
+    /// Puts a part at its rest pose moved by `offset` and turned by `turn`.
+    void Place(int part, glm::vec3 offset, glm::quat turn);
 
     Rest rest_[kPartCount];
     bool haveRest_ = false;
     Pose pose_ = Pose::Idle;
     float poseTime_ = 0;
+    std::string lastName_;
+    Pose lastNamePose_ = Pose::Idle;
 };
 
 } // namespace engine

@@ -51,14 +51,24 @@ glm::quat Transform::LookRotation(glm::vec3 forward, glm::vec3 up) {
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { Set(localRotation_, EulerToQuat(degrees)); }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::WorldMatrix() const {
+    const uint64_t version = poseVersion();
+    if (version != worldMark_) {
+        // translate · rotate · scale, column by column.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        glm::mat4 local(1.0f);
+        for (int i = 0; i < 3; ++i) local[i] = glm::vec4(r[i] * localScale_[i], 0.0f);
+        local[3] = glm::vec4(localPosition_, 1.0f);
+        world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        worldMark_ = version;
+    }
+    return world_;
 }
 
+glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
+
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
+    return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 p) {
@@ -66,7 +76,13 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    const uint64_t version = poseVersion();
+    if (version != rotationMark_) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        rotationMark_ = version;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat q) {

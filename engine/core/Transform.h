@@ -97,6 +97,9 @@ private:
     }
 
     inline static uint64_t latestVersion_ = 0;
+    /// The world matrix, remade when the pose version moved on since it was last made.
+    const glm::mat4& WorldMatrix() const;
+
     uint64_t poseMark_ = 0;
     uint64_t parentMark_ = 0;
     glm::vec3 localPosition_{0.0f};
@@ -104,6 +107,12 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // World pose caches for the many reads per frame (targeting, physics, navigation), each stamped with
+    // the pose version it was made at; no version is the maximum, so a new transform makes them first.
+    mutable glm::mat4 world_{1.0f};
+    mutable uint64_t worldMark_ = UINT64_MAX;
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable uint64_t rotationMark_ = UINT64_MAX;
 };
 
 } // namespace engine

@@ -455,6 +455,7 @@ GameObject* World::CloneTree(const GameObject& root, Transform* parent,
         t->localPosition_ = original.transform_->localPosition_;
         t->localRotation_ = original.transform_->localRotation_;
         t->localScale_ = original.transform_->localScale_;
+        t->Touch();
         map[KeyOf(original)] = copy;
         map[KeyOf(*original.transform_)] = t;
         for (size_t i = 1; i < original.components_.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include "Script/BuildingManager.h"
 #include "Script/CameraManager.h"
+#include "Script/DamageNumbers.h"
 #include "Script/EnemyManager.h"
 #include "Script/FollowMainCamera.h"
 #include "Script/PlayerDataPrefs.h"
@@ -305,6 +306,7 @@ void BuildEnvironment(const EnvironmentLook& look) {
     BuildDefences(*screens);
     screens->boostParticleSystem = BuildBoostEffect();
     BuildTowerManager(look.sceneName, gameData, *ground);
+    GameObject::Create("DamageNumbers")->AddComponent<DamageNumbers>();
 
     GameObject* canvas = BuildCanvas();
     BuildScreens(*screens, *canvas);

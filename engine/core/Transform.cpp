@@ -156,6 +156,7 @@ void Transform::SetSiblingIndex(size_t index) {
     siblings.erase(it);
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+    if (parent_) parent_->NoteChange();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }

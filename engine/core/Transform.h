@@ -78,6 +78,17 @@ public:
     uint64_t hierarchyVersion() const;
     /// The newest mark anywhere: while it reads the same, no transform has changed.
     static uint64_t latestVersion() { return latestVersion_; }
+    /// Changes when anything at or below this transform was moved, made, removed, switched on or off or
+    /// given a component, counting only the transforms that report upwards (see ReportChangesUp): a UI
+    /// canvas left as it was need not be walked again.
+    uint64_t subtreeVersion() const { return subtreeMark_; }
+    /// From now on changes here reach the parents' subtree versions (the UI walk asks it of what it visits).
+    void ReportChangesUp() { reportsUp_ = true; }
+    /// A change here that is no pose of its own: a child came or went, a switch, a new component, new rect
+    /// anchors.
+    void NoteChange() {
+        if (reportsUp_) MarkUp(++latestVersion_);
+    }
 
     static glm::quat EulerToQuat(glm::vec3 degrees);
     static glm::vec3 QuatToEuler(glm::quat q);
@@ -87,8 +98,15 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class RectTransform;
 
-    void Touch() { poseMark_ = ++latestVersion_; }
+    void Touch() {
+        poseMark_ = ++latestVersion_;
+        if (reportsUp_) MarkUp(poseMark_);
+    }
+    void MarkUp(uint64_t mark) {
+        for (Transform* t = this; t; t = t->parent_) t->subtreeMark_ = mark;
+    }
     /// Setting the value already held is no change (objects steered every frame often stand still).
     template <class T> void Set(T& field, const T& value) {
         if (field == value) return;
@@ -113,6 +131,11 @@ private:
     mutable uint64_t worldMark_ = UINT64_MAX;
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint64_t rotationMark_ = UINT64_MAX;
+    // The object's RectTransform once looked up (the UI walk asks for it every frame); cleared when that
+    // component is destroyed on its own.
+    Component* rectTransform_ = nullptr;
+    uint64_t subtreeMark_ = 0;
+    bool reportsUp_ = false;
 };
 
 } // namespace engine

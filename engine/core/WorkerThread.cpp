@@ -11,10 +11,23 @@ namespace {
 // About a frame's worth of the jobs this runs; after that the waiting side sleeps.
 constexpr auto kSpin = std::chrono::microseconds(200);
 
+/// Tells the core this is a wait loop: a spinning thread otherwise takes half of a core it shares with
+/// the thread it waits for (two hardware threads of one core), and slows that one down.
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield");
+#endif
+}
+
 template <class Ready> bool SpinFor(Ready ready) {
     const auto until = std::chrono::steady_clock::now() + kSpin;
     do {
-        if (ready()) return true;
+        for (int i = 0; i < 16; ++i) {
+            if (ready()) return true;
+            Relax();
+        }
     } while (std::chrono::steady_clock::now() < until);
     return false;
 }

@@ -272,6 +272,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, bool is
         go->scene_ = parent->gameObject()->scene_;
         t->parent_ = parent;
         parent->children_.push_back(t);
+        parent->NoteChange();
     } else {
         go->scene_ = sceneForNewObjects();
         go->scene_->roots.push_back(t);
@@ -284,6 +285,7 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> compo
     Component& c = *component;
     c.gameObject_ = &object;
     c.type_ = &type;
+    if (object.transform_) object.transform_->NoteChange();
     Register(c);
     object.components_.push_back(std::move(component));
     if (deferLifecycle_ == 0 && object.activeInHierarchy()) {
@@ -356,6 +358,8 @@ void World::SetObjectActive(GameObject& object, bool active) {
     if (object.activeSelf_ == active) return;
     const bool was = object.activeInHierarchy();
     object.activeSelf_ = active;
+    object.transform_->NoteChange();
+    if (Transform* parent = object.transform_->parent_) parent->NoteChange();
     const bool now = object.activeInHierarchy();
     if (was == now || deferLifecycle_ > 0) return;
     if (now)
@@ -367,6 +371,7 @@ void World::SetObjectActive(GameObject& object, bool active) {
 void World::SetComponentEnabled(Component& c, bool enabled) {
     if (&c == c.gameObject_->transform_ || c.enabled_ == enabled) return;
     c.enabled_ = enabled;
+    c.gameObject_->transform_->NoteChange();
     if (deferLifecycle_ > 0 || !c.awoken_ || !c.gameObject_->activeInHierarchy()) return;
     if (enabled && !c.live_)
         EnableComponent(c);
@@ -388,6 +393,8 @@ void World::Reparent(Transform& child, Transform* parent, bool worldPositionStay
 
     auto& oldSiblings = child.parent_ ? child.parent_->children_ : go.scene_->roots;
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), &child), oldSiblings.end());
+    if (child.parent_) child.parent_->NoteChange();
+    if (parent) parent->NoteChange();
     if (parent) {
         child.parent_ = parent;
         parent->children_.push_back(&child);
@@ -578,6 +585,7 @@ void World::DestroyNow(GameObject& object) {
     }
     auto& siblings = t.parent_ ? t.parent_->children_ : object.scene_->roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+    if (t.parent_) t.parent_->NoteChange();
     // Children created by OnDestroy handlers have nowhere to live: they go too.
     while (!t.children_.empty()) DestroyNow(*t.children_.front()->gameObject());
 
@@ -597,6 +605,9 @@ void World::DestroyComponentNow(Component& c) {
     if (c.pendingStart_)
         std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
     Unregister(c);
+    if (object.transform_ && object.transform_->rectTransform_ == &c)
+        object.transform_->rectTransform_ = nullptr;
+    if (object.transform_) object.transform_->NoteChange();
     auto& list = object.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }),
                list.end());

@@ -104,7 +104,9 @@ NavMesh::~NavMesh() { DestroyMesh(); }
 
 void NavMesh::FinishStep() {
     if (!stepInFlight_) return;
+    const Clock::time_point waitBegin = Clock::now();
     worker_->Wait();
+    lastWaitSeconds_ = Seconds(waitBegin, Clock::now());
     stepInFlight_ = false;
     lastCrowdSeconds_ = stepSeconds_;
     finishedAtFrame_ = world_.frameCount();
@@ -834,7 +836,7 @@ void NavMesh::FitQueryRanges() {
 void NavMesh::Update() {
     const Clock::time_point begin = Clock::now();
     FinishStep();
-    if (finishedAtFrame_ != world_.frameCount()) lastCrowdSeconds_ = 0;
+    if (finishedAtFrame_ != world_.frameCount()) lastCrowdSeconds_ = lastWaitSeconds_ = 0;
     if (agents_.empty()) {
         lastUpdateSeconds_ = Seconds(begin, Clock::now());
         return;

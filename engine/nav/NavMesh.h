@@ -74,6 +74,8 @@ public:
     /// whose results that Update read), in seconds.
     double lastUpdateSeconds() const { return lastUpdateSeconds_; }
     double lastCrowdSeconds() const { return lastCrowdSeconds_; }
+    /// How long the game thread waited for that step to finish, in seconds.
+    double lastWaitSeconds() const { return lastWaitSeconds_; }
 
 private:
     friend class NavMeshAgent;
@@ -153,6 +155,7 @@ private:
     int fitCountdown_ = 0;                                // updates until the ranges are fitted again
     double lastUpdateSeconds_ = 0;
     double lastCrowdSeconds_ = 0;
+    double lastWaitSeconds_ = 0;
     std::unique_ptr<WorkerThread> worker_; // made at the first step
     bool stepInFlight_ = false;
     float stepDt_ = 0;       // the scaled time of the step in flight

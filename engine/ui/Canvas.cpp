@@ -35,9 +35,15 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
-    return true;
+    const uint64_t hierarchy = transform()->hierarchyVersion();
+    if (hierarchy != rootCheckedAt_ || canvasChanges_ != rootCheckedChanges_) {
+        rootCheckedAt_ = hierarchy;
+        rootCheckedChanges_ = canvasChanges_;
+        root_ = true;
+        for (Transform* t = transform()->parent(); t && root_; t = t->parent())
+            if (t->gameObject()->GetComponent<Canvas>()) root_ = false;
+    }
+    return root_;
 }
 
 Canvas* Canvas::RootCanvasOf(const GameObject& object) {
@@ -48,6 +54,7 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
 }
 
 void Canvas::Awake() {
+    ++canvasChanges_;
     RectTransform& rt = RectTransform::Require(*gameObject());
     rt.canvasRoot_ = isRootCanvas();
     // The rect is right from the start, so children placed while the scene is built measure against it.
@@ -58,6 +65,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    ++canvasChanges_;
     RectTransform::Require(*gameObject()).canvasRoot_ = isRootCanvas();
     World& world = World::Current();
     screenListener_ = world.Service<ScreenState>().AddChangeListener([this] { OnScreenChanged(); });
@@ -67,6 +75,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    ++canvasChanges_;
     World* world = World::CurrentOrNull();
     if (!world) return;
     if (auto* screen = world->FindService<ScreenState>(); screen && screenListener_)

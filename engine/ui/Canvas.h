@@ -4,6 +4,7 @@
 // that scale, so the world position of every UI object under it is its place in screen pixels. A
 // world-space canvas keeps the Transform the scene gave it (a bar over a building) and its own rect size.
 #include <cstddef>
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 
@@ -31,7 +32,8 @@ public:
     /// Places a screen-space root canvas for the current screen size (the UI system also calls it each
     /// frame).
     void ApplyScreen();
-    /// Not under another canvas (a nested canvas is laid out as a plain UI object of its parent's).
+    /// Not under another canvas (a nested canvas is laid out as a plain UI object of its parent's). Looked
+    /// up again only after this canvas or a parent of it got a new parent, or a canvas came or went.
     bool isRootCanvas() const;
     /// The outermost canvas at or above `object`, or null.
     static Canvas* RootCanvasOf(const GameObject& object);
@@ -44,7 +46,16 @@ private:
     void OnScreenChanged();
     static glm::vec2 ScreenSize();
 
+    friend class UISystem;
+
     size_t screenListener_ = 0;
+    uint64_t walkedAt_ = UINT64_MAX; // subtree version after the UI system last walked it
+    mutable bool root_ = true;
+    // The hierarchy version and the canvas changes at the last look: a canvas enabled on a parent later
+    // makes this one nested too.
+    mutable uint64_t rootCheckedAt_ = UINT64_MAX;
+    mutable uint64_t rootCheckedChanges_ = 0;
+    inline static uint64_t canvasChanges_ = 0;
 };
 
 } // namespace engine

@@ -24,10 +24,16 @@ RectTransform::RectTransform(const RectTransform& other)
       canvasRoot_(other.canvasRoot_) {}
 
 RectTransform* RectTransform::Of(const GameObject& object) {
+    Transform* t = object.transform();
+    if (t && t->rectTransform_ && !t->rectTransform_->isDestroyPending())
+        return static_cast<RectTransform*>(t->rectTransform_);
     static const ComponentType* const type = &ComponentTypeOf<RectTransform>();
     for (size_t i = 1; i < object.componentCount(); ++i) {
         Component* c = object.componentAt(i);
-        if (&c->componentType() == type && !c->isDestroyPending()) return static_cast<RectTransform*>(c);
+        if (&c->componentType() == type && !c->isDestroyPending()) {
+            if (t) t->rectTransform_ = c;
+            return static_cast<RectTransform*>(c);
+        }
     }
     return nullptr;
 }
@@ -124,6 +130,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
     const float parentSize = canvasRoot_ ? 0.0f : ParentRect().size()[i];
     sizeDelta[i] = size - (anchorMax[i] - anchorMin[i]) * parentSize;
+    transform()->NoteChange();
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Transform.h"
+
 namespace engine {
 
 void Slider::Set(float value, bool notify) {
@@ -42,8 +44,15 @@ float Slider::normalizedValue() const {
 
 void Slider::UpdateVisuals() {
     const float share = normalizedValue();
-    if (RectTransform* fill = fillRect.get()) fill->anchorMax.x = share;
-    if (RectTransform* handle = handleRect.get()) handle->anchorMin.x = handle->anchorMax.x = share;
+    // The fill and handle move by their anchors, which the UI walk does not watch by itself.
+    if (RectTransform* fill = fillRect.get()) {
+        fill->anchorMax.x = share;
+        fill->transform()->NoteChange();
+    }
+    if (RectTransform* handle = handleRect.get()) {
+        handle->anchorMin.x = handle->anchorMax.x = share;
+        handle->transform()->NoteChange();
+    }
 }
 
 void Slider::VisitRefs(RefVisitor& visitor) {

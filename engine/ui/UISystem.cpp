@@ -110,15 +110,24 @@ void UISystem::Walk(bool drawLists) {
             out = &list.elements;
         }
         canvas->ApplyScreen();
+        Transform* root = canvas->transform();
+        // A world-space canvas (a panel beside a building) where nothing moved, came, went or switched has
+        // its rects right already; without draw lists to make it need not be walked.
+        if (!drawLists && canvas->renderMode == RenderMode::WorldSpace &&
+            root->subtreeVersion() == canvas->walkedAt_)
+            continue;
         RectTransform* rt = RectTransform::Of(*canvas->gameObject());
         if (!rt) continue;
-        Visit(*canvas->gameObject(), rt, rt->rect(),
-              drawLists ? canvas->transform()->localToWorldMatrix() : glm::mat4(1.0f), out);
+        Visit(*canvas->gameObject(), rt, rt->rect(), drawLists ? root->localToWorldMatrix() : glm::mat4(1.0f),
+              out);
+        // After the walk's own writes, which are no change to look for next time.
+        canvas->walkedAt_ = root->subtreeVersion();
     }
 }
 
 void UISystem::Visit(GameObject& object, RectTransform* rt, const Rect& own, const glm::mat4& world,
                      std::vector<Element>* out) {
+    object.transform()->ReportChangesUp();
     if (rt) {
         if (LayoutGroup* layout = rt->layoutGroup(); layout && layout->isActiveAndEnabled())
             layout->SetLayout(own);
@@ -154,6 +163,7 @@ void UISystem::Visit(GameObject& object, RectTransform* rt, const Rect& own, con
 // last placed in has nothing to move, and most of the UI is hidden most of the time; it is walked again
 // once its rect changes (a new screen size, a new size of its own) or it is shown.
 void UISystem::SyncInactive(RectTransform& rt, const Rect& parentRect) {
+    rt.transform()->ReportChangesUp();
     rt.Sync(parentRect);
     const Rect own = rt.RectFor(parentRect.size());
     if (own == rt.childrenSyncedTo_) return;

@@ -163,6 +163,38 @@ TEST_F(UiLayoutTest, HiddenScreensFollowANewScreenSizeAndTheirOwnSize) {
     ExpectVec(close->transform()->position(), {990, 990, 0}, "shown");
 }
 
+TEST_F(UiLayoutTest, AWorldPanelLeftAloneKeepsItsRectsAndFollowsEachChange) {
+    // A world-space panel 200 x 100 with a badge pinned to its top-right corner.
+    Canvas* panel = MakeCanvas("Panel", 0);
+    panel->renderMode = RenderMode::WorldSpace;
+    RectTransform* root = RectTransform::Of(*panel->gameObject());
+    root->sizeDelta = {200, 100};
+    RectTransform* badge = MakeRect("Badge", root->transform(), {0, 0}, {20, 20});
+    badge->anchorMin = badge->anchorMax = badge->pivot = {1, 1};
+    world->StepFrames(3, kFrame);
+    ExpectVec(badge->transform()->localPosition(), {100, 50, 0}, "at the corner");
+
+    root->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 400);
+    world->Frame(kFrame);
+    ExpectVec(badge->transform()->localPosition(), {200, 50, 0}, "after the panel widened");
+
+    // Made later and anchored after it was made: placed at the next frame all the same.
+    RectTransform* late = MakeRect("Late", root->transform(), {10, 0}, {10, 10});
+    late->anchorMin = late->anchorMax = {0, 0};
+    world->Frame(kFrame);
+    ExpectVec(late->transform()->localPosition(), {-190, -50, 0}, "a child made later");
+
+    // Hidden while the panel shrinks, shown again at its new corner.
+    badge->gameObject()->SetActive(false);
+    world->Frame(kFrame);
+    root->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100);
+    world->Frame(kFrame);
+    badge->gameObject()->SetActive(true);
+    world->Frame(kFrame);
+    ExpectVec(badge->transform()->localPosition(), {50, 50, 0}, "shown after the panel shrank");
+    ExpectVec(late->transform()->localPosition(), {-40, -50, 0}, "the later child follows too");
+}
+
 TEST_F(UiLayoutTest, LayoutGroupsPlaceActiveChildren) {
     // A 500 x 300 group, padding 10 all round (inner 480 x 280), spacing 20; three 100 x 50 children and a
     // hidden one, which takes no place.

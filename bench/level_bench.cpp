@@ -146,7 +146,7 @@ void BM_Level(benchmark::State& state) {
         screens->OnPlayBtnClick();
 
         engine::NavMesh& nav = world.Service<engine::NavMesh>();
-        std::vector<double> frames, crowd, waits, allFrames;
+        std::vector<double> frames, crowd, waits, navOwn, allFrames;
         size_t peakLiving = 0;
         const double start = world.time();
         const Clock::time_point wallStart = Clock::now();
@@ -162,6 +162,7 @@ void BM_Level(benchmark::State& state) {
                 frames.push_back(frame);
                 crowd.push_back(nav.lastCrowdSeconds());
                 waits.push_back(nav.lastWaitSeconds());
+                navOwn.push_back(nav.lastUpdateSeconds() - nav.lastWaitSeconds());
             }
         }
         const double wall = Seconds(wallStart, Clock::now());
@@ -182,6 +183,8 @@ void BM_Level(benchmark::State& state) {
         state.counters["crowd_p99_us"] = crowdP99 * 1e6;
         // The crowd steps on a worker while the game thread goes on; this is the game thread's wait for it.
         state.counters["wait_median_us"] = bench::Percentile(waits, 0.5) * 1e6;
+        // What the navigation update itself costs the game thread: reading the step, steering, starting.
+        state.counters["nav_game_thread_median_us"] = bench::Percentile(navOwn, 0.5) * 1e6;
         state.counters["ratio_median"] = crowdMedian > 0 ? median / crowdMedian : 0;
         state.counters["level_frame_median_us"] = bench::Percentile(allFrames, 0.5) * 1e6;
         state.counters["level_frame_p99_us"] = bench::Percentile(allFrames, 0.99) * 1e6;

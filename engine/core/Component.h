@@ -73,7 +73,8 @@ std::string DemangledName(const std::type_info& info);
 class Component : public Object {
 public:
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    /// The object's Transform, which it keeps for life (kept here: it is asked for everywhere, every frame).
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -130,6 +131,7 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

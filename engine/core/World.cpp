@@ -262,6 +262,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, bool is
     auto transform = std::make_unique<Transform>();
     Transform* t = transform.get();
     t->gameObject_ = go;
+    t->transform_ = t;
     t->type_ = &ComponentTypeOf<Transform>();
     t->awoken_ = true;
     Register(*t);
@@ -284,6 +285,7 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> compo
                             const ComponentType& type) {
     Component& c = *component;
     c.gameObject_ = &object;
+    c.transform_ = object.transform_;
     c.type_ = &type;
     if (object.transform_) object.transform_->NoteChange();
     Register(c);

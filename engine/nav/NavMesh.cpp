@@ -102,6 +102,18 @@ NavMesh::NavMesh(World& world) : world_(world) {
 
 NavMesh::~NavMesh() { DestroyMesh(); }
 
+// The agents, their transforms and their crowd entries lie all over memory, and a crowd of a thousand
+// waits on memory more than it computes: each pass over them asks for what it needs a few agents ahead.
+void NavMesh::Prefetch(size_t i) const {
+    constexpr size_t kAhead = 4;
+    if (i + 2 * kAhead < agents_.size()) __builtin_prefetch(agents_[i + 2 * kAhead]);
+    if (i + kAhead < agents_.size()) {
+        const NavMeshAgent* next = agents_[i + kAhead];
+        __builtin_prefetch(next->transform());
+        if (next->crowdIndex_ >= 0 && crowd_) __builtin_prefetch(crowd_->getAgent(next->crowdIndex_));
+    }
+}
+
 void NavMesh::FinishStep() {
     if (!stepInFlight_) return;
     const Clock::time_point waitBegin = Clock::now();
@@ -111,6 +123,7 @@ void NavMesh::FinishStep() {
     lastCrowdSeconds_ = stepSeconds_;
     finishedAtFrame_ = world_.frameCount();
     for (size_t i = 0; i < agents_.size(); ++i) {
+        Prefetch(i);
         NavMeshAgent& agent = *agents_[i];
         if (agent.crowdIndex_ < 0) continue;
         // Moved by hand while the crowd stepped: it goes where its object went at the next update.
@@ -139,6 +152,7 @@ void NavMesh::DestroyMesh() {
     query_ = nullptr;
     mesh_ = nullptr;
     byCrowdIndex_.clear();
+    densityCells_.clear(); // another mesh, other cells
     crowdCapacity_ = 0;
     polygons_ = 0;
 }
@@ -803,12 +817,15 @@ void NavMesh::FitQueryRanges() {
     auto key = [](glm::ivec2 c) {
         return (static_cast<int64_t>(c.x) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(c.y));
     };
-    densityCells_.clear();
+    // Counts go back to 0 rather than the cells away: the cells a crowd walks over are few, and freeing
+    // and making them again each time cost more than the counting.
+    for (auto& entry : densityCells_) entry.second = {};
     for (const NavMeshAgent* agent : agents_)
         if (agent->crowdIndex_ >= 0)
             ++densityCells_[key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos)))].count;
     // The agents in each occupied cell and the eight round it.
     for (auto& [k, cellCount] : densityCells_) {
+        if (cellCount.count == 0) continue;
         const glm::ivec2 c(static_cast<int>(k >> 32), static_cast<int>(static_cast<uint32_t>(k)));
         cellCount.around = 0;
         for (int dx = -1; dx <= 1; ++dx)
@@ -853,6 +870,7 @@ void NavMesh::Update() {
     }
 
     for (size_t i = 0; i < agents_.size(); ++i) {
+        Prefetch(i);
         NavMeshAgent& agent = *agents_[i];
         const glm::vec3 pos = agent.transform()->position();
         if (agent.crowdIndex_ < 0) {

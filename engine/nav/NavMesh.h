@@ -83,6 +83,8 @@ private:
     void EnsureBuilt();
     /// Waits for the crowd step in flight, if any, and reads its results into the agents.
     void FinishStep();
+    /// Asks the memory for the agents a little ahead of agent `i` in a pass over them all.
+    void Prefetch(size_t i) const;
     void DestroyMesh();
     bool MakeCrowd(int capacity);
     /// Puts the agent into the crowd at the mesh point nearest `position`; false when it is off the mesh.

@@ -23,7 +23,7 @@ engine::TextMesh* AddLabel(engine::GameObject& object, const std::string& text, 
 
 } // namespace
 
-void DamageNumbers::Awake() { seen_ = Plays().plays().size(); }
+void DamageNumbers::Awake() { seen_ = Plays().record().total(); }
 
 void DamageNumbers::LateUpdate() {
     const float dt = engine::Time::deltaTime();
@@ -46,10 +46,11 @@ void DamageNumbers::LateUpdate() {
     std::erase_if(numbers_, [](const Number& n) { return !n.label; });
 
     // Late in the frame, so the hits of this frame's physics, updates, routines and tweens are all in.
-    const std::vector<engine::FeedbackRecord>& plays = Plays().plays();
-    if (plays.size() < seen_) seen_ = 0; // the record was cleared
-    for (; seen_ < plays.size(); ++seen_) {
-        const engine::FeedbackRecord& play = plays[seen_];
+    const engine::RecentRecord<engine::FeedbackRecord>& record = Plays().record();
+    // Plays let go of (or cleared) before this frame were never seen: they are past.
+    seen_ = std::max(seen_, record.firstKept());
+    for (; seen_ < record.total(); ++seen_) {
+        const engine::FeedbackRecord& play = record.items()[seen_ - record.firstKept()];
         if (play.kind != engine::FeedbackKind::FloatingText) continue;
         if (!play.text.empty()) {
             Show(play.text, play.position);

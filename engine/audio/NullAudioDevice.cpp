@@ -51,7 +51,7 @@ void NullAudioDevice::Play(VoiceId voice) {
     v->paused = false;
     v->position = 0;
     v->startFrame = frame();
-    plays_.push_back({v->clip->name(), v->volume, v->pitch, v->loop, frame(), world_ ? world_->time() : 0.0});
+    plays_.Add({v->clip->name(), v->volume, v->pitch, v->loop, frame(), world_ ? world_->time() : 0.0});
 }
 
 void NullAudioDevice::Pause(VoiceId voice) {

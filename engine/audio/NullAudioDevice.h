@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/RecentRecord.h"
 
 namespace engine {
 
@@ -46,8 +47,9 @@ public:
     void SetMasterVolume(float volume) override { masterVolume_ = volume; }
     void Advance(double seconds) override;
 
-    const std::vector<PlayRecord>& plays() const { return plays_; }
-    void ClearPlays() { plays_.clear(); }
+    /// The newest plays, oldest first.
+    const std::vector<PlayRecord>& plays() const { return plays_.items(); }
+    void ClearPlays() { plays_.Clear(); }
 
     float masterVolume() const { return masterVolume_; }
     size_t voiceCount() const { return voices_.size(); }
@@ -74,7 +76,7 @@ private:
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
     float masterVolume_ = 1;
-    std::vector<PlayRecord> plays_;
+    RecentRecord<PlayRecord> plays_;
 };
 
 } // namespace engine

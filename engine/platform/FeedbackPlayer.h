@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RecentRecord.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
@@ -30,12 +31,14 @@ class FeedbackSystem : public WorldService {
 public:
     explicit FeedbackSystem(World&) {}
 
-    void Record(FeedbackRecord record) { plays_.push_back(std::move(record)); }
-    const std::vector<FeedbackRecord>& plays() const { return plays_; }
-    void ClearPlays() { plays_.clear(); }
+    void Record(FeedbackRecord record) { plays_.Add(std::move(record)); }
+    /// The newest plays, oldest first (see RecentRecord: numbered from the first play ever).
+    const std::vector<FeedbackRecord>& plays() const { return plays_.items(); }
+    const RecentRecord<FeedbackRecord>& record() const { return plays_; }
+    void ClearPlays() { plays_.Clear(); }
 
 private:
-    std::vector<FeedbackRecord> plays_;
+    RecentRecord<FeedbackRecord> plays_;
 };
 
 class FeedbackPlayer : public Component {

@@ -13,7 +13,7 @@ void HapticsSystem::Play(HapticTypes type) {
         Debug::LogWarning("Haptics: unknown preset " + std::to_string(preset) + "; nothing played");
         return;
     }
-    plays_.push_back({type, world_.frameCount()});
+    plays_.Add({type, world_.frameCount()});
     if (!backend_) return;
     try {
         backend_(type);

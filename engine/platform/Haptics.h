@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/RecentRecord.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -35,14 +36,15 @@ public:
 
     /// Records the play and hands it to the backend. A value outside the presets logs a warning instead.
     void Play(HapticTypes type);
-    const std::vector<HapticRecord>& plays() const { return plays_; }
-    void ClearPlays() { plays_.clear(); }
+    /// The newest plays, oldest first.
+    const std::vector<HapticRecord>& plays() const { return plays_.items(); }
+    void ClearPlays() { plays_.Clear(); }
     /// Called for every play from now on; an empty function removes it. A backend that throws is logged.
     void SetRumbleBackend(std::function<void(HapticTypes)> backend) { backend_ = std::move(backend); }
 
 private:
     World& world_;
-    std::vector<HapticRecord> plays_;
+    RecentRecord<HapticRecord> plays_;
     std::function<void(HapticTypes)> backend_;
 };
 

@@ -102,7 +102,7 @@ void LumenarApi::Record(LumenarCall call, const std::string& arguments) {
     json_record_detail::AppendDouble(line, world_.time());
     if (!arguments.empty()) line += "," + arguments;
     line += "}\n";
-    calls_.push_back(std::move(call));
+    calls_.Add(std::move(call));
     Append(line);
 }
 

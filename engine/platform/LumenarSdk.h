@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RecentRecord.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -54,8 +55,9 @@ public:
 
     /// The settings Initialize uses when it is given none (the game passes none; tests pick the mode).
     void SetDefaultSettings(const LumenarSettings& settings) { defaults_ = settings; }
-    const std::vector<LumenarCall>& calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
+    /// The newest calls, oldest first (every call also goes to the file).
+    const std::vector<LumenarCall>& calls() const { return calls_.items(); }
+    void ClearCalls() { calls_.Clear(); }
 
     static constexpr const char* kFileName = "analytics.jsonl";
 
@@ -71,7 +73,7 @@ private:
     World& world_;
     LumenarSettings defaults_;
     std::vector<std::function<void()>> listeners_;
-    std::vector<LumenarCall> calls_;
+    RecentRecord<LumenarCall> calls_;
     bool initialized_ = false;
     bool ready_ = false;
     bool readyDue_ = false;

@@ -143,7 +143,9 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
         if (options.scenario)
             status = scenario.Run(world, [&](double seconds) {
                 if (backend) backend->PumpEvents(world);
-                if (g_signalled)
+                // The time limit holds for a scripted run too: a scenario longer than it is cut off there.
+                if (g_signalled ||
+                    (options.seconds && world.unscaledTime() + World::kTimeEpsilon >= *options.seconds))
                     Application::Quit();
                 else
                     world.Frame(seconds);

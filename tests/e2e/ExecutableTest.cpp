@@ -1,6 +1,8 @@
 // The game executable as a player or a script starts it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/Processes.h"
@@ -25,6 +27,16 @@ TEST(ExecutableTest, HeadlessRunQuitsAfterTheGivenGameTime) {
     const testing_support::CommandResult r =
         RunTower("--headless --seconds 1.5 --seed 7 --data-dir " + dir.path().string());
     EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(ExecutableTest, TheTimeLimitCutsAScenarioShort) {
+    testing_support::TempDir dir;
+    const std::filesystem::path scenario = dir.path() / "long.txt", dump = dir.path() / "late.json";
+    std::ofstream(scenario) << "wait 600\ndump " << dump.string() << "\n";
+    const testing_support::CommandResult r = RunTower(
+        "--headless --seconds 2 --data-dir " + dir.path().string() + " --scenario " + scenario.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dump)) << "the run went past its limit";
 }
 
 TEST(ExecutableTest, UnknownStartSceneStopsStartUp) {

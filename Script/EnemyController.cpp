@@ -273,6 +273,14 @@ void EnemyController::OnEnemyDeath(const std::string&, bool isChakri) {
         }
     }
 
+    // The figure is built of parts, the body renderer only one of them: the others turn white and fade
+    // with it, so the whole figure goes as one (the figure is what the animation controller moves; pooled
+    // shots in flight stay as they are). A ragdoll shown in place of the body fades the same way.
+    if (engine::Animator* controller = animator.get(); controller && bodyRenderer)
+        FadeFigure(*controller->gameObject(), bodyRenderer, weapon, whiteMaterial);
+    if (engine::GameObject* ragdoll = ragdollObject.get(); meshAnimator && ragdoll && ragdoll->activeSelf())
+        FadeFigure(*ragdoll, nullptr, nullptr, nullptr);
+
     const engine::Ref<engine::GameObject> self(gameObject());
     if (bodyRenderer) {
         engine::Tween::Fade(*bodyRenderer, 0, kFadeSeconds).SetDelay(kFadeDelay).OnComplete([self] {
@@ -283,6 +291,16 @@ void EnemyController::OnEnemyDeath(const std::string&, bool isChakri) {
         engine::Destroy(gameObject(), kFadeDelay + kFadeSeconds);
     }
     if (weapon) engine::Tween::Fade(*weapon, 0, kFadeSeconds).SetDelay(kFadeDelay);
+}
+
+void EnemyController::FadeFigure(engine::GameObject& figure, const engine::MeshRenderer* body,
+                                 const engine::MeshRenderer* weapon,
+                                 const std::shared_ptr<engine::Material>& white) {
+    for (engine::MeshRenderer* part : figure.GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (part == body || part == weapon) continue;
+        if (white) part->SetMaterial(white);
+        engine::Tween::Fade(*part, 0, kFadeSeconds).SetDelay(kFadeDelay);
+    }
 }
 
 void EnemyController::SetWalkPose() {

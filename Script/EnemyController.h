@@ -102,6 +102,11 @@ public:
     void VisitRefs(engine::RefVisitor& visitor) override;
 
 private:
+    /// Every active mesh renderer of `figure` but `body` and `weapon` (which fade by themselves) takes
+    /// `white` when it is set, and fades out with the body.
+    static void FadeFigure(engine::GameObject& figure, const engine::MeshRenderer* body,
+                           const engine::MeshRenderer* weapon,
+                           const std::shared_ptr<engine::Material>& white);
     /// The tower's bottom building, or null when the tower is empty or there is no tower manager.
     static Building* BottomBuilding();
     /// Plays the mesh-animation clip at `index` by its name, unless it is already the one playing.

@@ -611,6 +611,17 @@ TEST_F(EnemyTest, DeathLeavesTheListsFreesTheShooterTurnsWhiteAndEndsAtTwoAndAHa
             EXPECT_EQ(enemy->meshAnimator->currentClipName(), "Death");
         }
 
+        // The whole figure goes, not the body renderer alone: the limbs and head, or the ragdoll's pieces.
+        GameObject* figure =
+            kind == EnemyType::Type1 ? enemy->animator->gameObject() : enemy->ragdollObject.get();
+        std::vector<engine::MeshRenderer*> parts = figure->GetComponentsInChildren<engine::MeshRenderer>();
+        ASSERT_GE(parts.size(), 3u);
+        if (kind == EnemyType::Type1) {
+            for (engine::MeshRenderer* part : parts)
+                EXPECT_EQ(part->sharedMaterial()->color, enemy->whiteMaterial->color)
+                    << part->gameObject()->name();
+        }
+
         RunFor(1.45);
         EXPECT_FLOAT_EQ(enemy->enemySkinnedMeshRenderer->sharedMaterial()->color.a, 1);
         RunFor(0.5);
@@ -618,6 +629,8 @@ TEST_F(EnemyTest, DeathLeavesTheListsFreesTheShooterTurnsWhiteAndEndsAtTwoAndAHa
         EXPECT_GT(alpha, 0);
         EXPECT_LT(alpha, 1);
         EXPECT_LT(enemy->weaponRenderer->sharedMaterial()->color.a, 1);
+        for (engine::MeshRenderer* part : parts)
+            EXPECT_NEAR(part->sharedMaterial()->color.a, alpha, 1e-4f) << part->gameObject()->name();
         RunFor(0.5);
         EXPECT_TRUE(ref) << "still fading";
         RunFor(0.1);

@@ -1,6 +1,7 @@
 #pragma once
 // Game objects: a name, a tag, an active flag, a transform and an ordered list of components. Objects are
 // owned by the world; game code holds them through Ref<GameObject> across frames.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,13 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        if (tag == tag_) return;
+        tag_ = std::move(tag);
+        ++tagChanges_;
+    }
+    /// Grows with every change of any object's tag (for lookups by tag that keep their answer).
+    static uint64_t tagChanges() { return tagChanges_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -77,6 +84,7 @@ private:
     bool activeSelf_ = true;
     bool isTemplate_ = false;
     Transform* transform_ = nullptr;
+    inline static uint64_t tagChanges_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     SceneData* scene_ = nullptr;
 };

@@ -41,6 +41,7 @@ template <class F> void ForEachUsableCamera(F&& fn) {
 struct MainCameraCache final : WorldService {
     explicit MainCameraCache(World&) {}
     Ref<Camera> camera;
+    uint64_t tagChanges = 0; // GameObject::tagChanges() when it was found
 };
 
 /// Not under a template or an object on its way out (the hierarchy walk skips those trees).
@@ -163,14 +164,17 @@ Camera* Camera::main() {
     // Asked for by every screen-to-world query, many times a frame: walking every object each time was a
     // third of a busy frame.
     MainCameraCache& cache = world->Service<MainCameraCache>();
-    if (Camera* cached = cache.camera.get();
-        cached && Usable(*cached) && cached->CompareTag("MainCamera") && InLiveTree(*cached->gameObject()))
+    // A retag anywhere may make another camera the first main one.
+    if (Camera* cached = cache.camera.get(); cached && cache.tagChanges == GameObject::tagChanges() &&
+                                             Usable(*cached) && cached->CompareTag("MainCamera") &&
+                                             InLiveTree(*cached->gameObject()))
         return cached;
     Camera* found = nullptr;
     ForEachUsableCamera([&](GameObject& object, Camera& camera) {
         if (!found && object.CompareTag("MainCamera")) found = &camera;
     });
     cache.camera = found;
+    cache.tagChanges = GameObject::tagChanges();
     return found;
 }
 

@@ -201,6 +201,12 @@ TEST_F(CameraTest, MainLetsGoOfACameraThatLosesItsTagOrItsParent) {
     EXPECT_EQ(Camera::main(), third);
     first->SetEnabled(true);
     EXPECT_EQ(Camera::main(), first);
+
+    // Tagged later, a camera earlier in hierarchy order takes over too.
+    first->gameObject()->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), third);
+    first->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), first);
 }
 
 } // namespace

@@ -33,11 +33,12 @@ public:
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) {
         if (tag == tag_) return;
+        if (tag == "MainCamera" || tag_ == "MainCamera") ++mainCameraTagChanges_;
         tag_ = std::move(tag);
-        ++tagChanges_;
     }
-    /// Grows with every change of any object's tag (for lookups by tag that keep their answer).
-    static uint64_t tagChanges() { return tagChanges_; }
+    /// Grows whenever an object gets or loses the "MainCamera" tag (the main camera lookup keeps its answer
+    /// until then).
+    static uint64_t mainCameraTagChanges() { return mainCameraTagChanges_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -84,7 +85,7 @@ private:
     bool activeSelf_ = true;
     bool isTemplate_ = false;
     Transform* transform_ = nullptr;
-    inline static uint64_t tagChanges_ = 0;
+    inline static uint64_t mainCameraTagChanges_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     SceneData* scene_ = nullptr;
 };

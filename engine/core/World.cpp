@@ -412,6 +412,9 @@ void World::Reparent(Transform& child, Transform* parent, bool worldPositionStay
         for (int i = 0; i < 3; ++i)
             child.localScale_[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
     }
+    // The new parent (and a scale written above) is a new pose: marked before any OnEnable below reads it.
+    child.Touch();
+    child.parentMark_ = child.poseMark_;
     const bool now = go.activeInHierarchy();
     // Inside an activation walk an object the walk has not reached yet reads as switched already; moved
     // out of the walk, it is set right here (both calls leave what is already right alone).

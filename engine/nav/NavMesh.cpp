@@ -118,7 +118,7 @@ void NavMesh::FinishStep() {
     if (!stepInFlight_) return;
     const Clock::time_point waitBegin = Clock::now();
     worker_->Wait();
-    lastWaitSeconds_ = Seconds(waitBegin, Clock::now());
+    waitedSeconds_ = Seconds(waitBegin, Clock::now());
     stepInFlight_ = false;
     lastCrowdSeconds_ = stepSeconds_;
     finishedAtFrame_ = world_.frameCount();
@@ -852,8 +852,11 @@ void NavMesh::FitQueryRanges() {
 
 void NavMesh::Update() {
     const Clock::time_point begin = Clock::now();
+    waitedSeconds_ = 0;
     FinishStep();
-    if (finishedAtFrame_ != world_.frameCount()) lastCrowdSeconds_ = lastWaitSeconds_ = 0;
+    // Only a wait inside this update counts: one earlier in the frame (a new destination) is game code's.
+    lastWaitSeconds_ = waitedSeconds_;
+    if (finishedAtFrame_ != world_.frameCount()) lastCrowdSeconds_ = 0;
     if (agents_.empty()) {
         lastUpdateSeconds_ = Seconds(begin, Clock::now());
         return;

@@ -74,7 +74,8 @@ public:
     /// whose results that Update read), in seconds.
     double lastUpdateSeconds() const { return lastUpdateSeconds_; }
     double lastCrowdSeconds() const { return lastCrowdSeconds_; }
-    /// How long the game thread waited for that step to finish, in seconds.
+    /// How long the last Update waited for that step to finish, in seconds (0 when it had finished
+    /// already, or had been read earlier in the frame).
     double lastWaitSeconds() const { return lastWaitSeconds_; }
 
 private:
@@ -158,6 +159,7 @@ private:
     double lastUpdateSeconds_ = 0;
     double lastCrowdSeconds_ = 0;
     double lastWaitSeconds_ = 0;
+    double waitedSeconds_ = 0;             // the wait of the last FinishStep
     std::unique_ptr<WorkerThread> worker_; // made at the first step
     bool stepInFlight_ = false;
     float stepDt_ = 0;       // the scaled time of the step in flight

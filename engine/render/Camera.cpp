@@ -41,7 +41,7 @@ template <class F> void ForEachUsableCamera(F&& fn) {
 struct MainCameraCache final : WorldService {
     explicit MainCameraCache(World&) {}
     Ref<Camera> camera;
-    uint64_t tagChanges = 0; // GameObject::tagChanges() when it was found
+    uint64_t tagChanges = 0; // GameObject::mainCameraTagChanges() when it was found
 };
 
 /// Not under a template or an object on its way out (the hierarchy walk skips those trees).
@@ -165,16 +165,16 @@ Camera* Camera::main() {
     // third of a busy frame.
     MainCameraCache& cache = world->Service<MainCameraCache>();
     // A retag anywhere may make another camera the first main one.
-    if (Camera* cached = cache.camera.get(); cached && cache.tagChanges == GameObject::tagChanges() &&
-                                             Usable(*cached) && cached->CompareTag("MainCamera") &&
-                                             InLiveTree(*cached->gameObject()))
+    if (Camera* cached = cache.camera.get();
+        cached && cache.tagChanges == GameObject::mainCameraTagChanges() && Usable(*cached) &&
+        cached->CompareTag("MainCamera") && InLiveTree(*cached->gameObject()))
         return cached;
     Camera* found = nullptr;
     ForEachUsableCamera([&](GameObject& object, Camera& camera) {
         if (!found && object.CompareTag("MainCamera")) found = &camera;
     });
     cache.camera = found;
-    cache.tagChanges = GameObject::tagChanges();
+    cache.tagChanges = GameObject::mainCameraTagChanges();
     return found;
 }
 

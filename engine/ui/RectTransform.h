@@ -6,6 +6,7 @@
 // last wrote and, when they differ, takes the new place as its anchored position.
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -32,6 +33,10 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     /// The size beyond what the anchors give (the whole size for a point anchor).
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    // The UI walk leaves alone a hidden subtree or a world-space canvas where nothing has changed. The four
+    // fields above are plain data: code that writes one on an object that has been shown already calls
+    // transform()->NoteChange() after it (the engine's own writers, such as the slider, do), or the new
+    // value shows only at the next drawn frame or hit test.
 
     /// The pivot's offset from the anchor point (the anchors' rect point under the pivot), parent units.
     glm::vec2 anchoredPosition() const;
@@ -81,6 +86,7 @@ private:
     // The rect this one's children were last placed in by the UI walk; NaN until then, so a new or copied
     // rect is always walked.
     Rect childrenSyncedTo_{NAN, NAN, NAN, NAN};
+    uint64_t subtreeSyncedAt_ = UINT64_MAX; // the transform's subtree version after that walk
     // Siblings that the walk needs every frame, found without casts; set when they wake.
     Ref<Graphic> graphic_;
     Ref<LayoutGroup> layoutGroup_;

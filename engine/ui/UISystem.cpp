@@ -160,17 +160,19 @@ void UISystem::Visit(GameObject& object, RectTransform* rt, const Rect& own, con
 
 // Hidden screens and templates under a canvas keep their Transforms right too: game code copies them and
 // reads their positions while they are inactive. A hidden subtree whose rect is the one its children were
-// last placed in has nothing to move, and most of the UI is hidden most of the time; it is walked again
-// once its rect changes (a new screen size, a new size of its own) or it is shown.
+// last placed in, and where nothing changed since, has nothing to move; most of the UI is hidden most of
+// the time. It is walked again once its rect changes (a new screen size, a new size of its own), something
+// below it changes, or it is shown.
 void UISystem::SyncInactive(RectTransform& rt, const Rect& parentRect) {
-    rt.transform()->ReportChangesUp();
+    Transform* t = rt.transform();
+    t->ReportChangesUp();
     rt.Sync(parentRect);
     const Rect own = rt.RectFor(parentRect.size());
-    if (own == rt.childrenSyncedTo_) return;
+    if (own == rt.childrenSyncedTo_ && t->subtreeVersion() == rt.subtreeSyncedAt_) return;
     rt.childrenSyncedTo_ = own;
-    Transform* t = rt.transform();
     for (size_t i = 0; i < t->childCount(); ++i)
         if (RectTransform* crt = RectTransform::Of(*t->GetChild(i)->gameObject())) SyncInactive(*crt, own);
+    rt.subtreeSyncedAt_ = t->subtreeVersion(); // after the walk's own writes
 }
 
 GameObject* UISystem::Raycast(glm::vec2 screen) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/core/Guid.h"
@@ -121,6 +122,32 @@ TEST_F(ObjectTest, TransformsComposeAndReparentKeepsTheWorldPose) {
     EXPECT_NEAR(child->transform()->position().x, 11, 1e-5);
     EXPECT_NEAR(child->transform()->eulerAngles().y, 90, 1e-3);
     EXPECT_EQ(parent->transform()->childCount(), 0u);
+}
+
+class PoseOnEnable : public Component {
+public:
+    glm::quat rotation{0, 0, 0, 0};
+    glm::vec3 position{0};
+    void OnEnable() override {
+        rotation = transform()->rotation();
+        position = transform()->position();
+    }
+};
+
+// World poses are kept between changes; a component switched on by a move under a new parent must still
+// read the pose under that parent, not the one it had.
+TEST_F(ObjectTest, AComponentWokenByAReparentSeesTheNewParentsPose) {
+    GameObject* turned = GameObject::Create("Turned");
+    turned->transform()->SetLocalRotation(Transform::EulerToQuat({0, 90, 0}));
+    turned->SetActive(false);
+    GameObject* plain = GameObject::Create("Plain");
+    plain->transform()->SetLocalPosition({1, 0, 0});
+    GameObject* child = GameObject::Create("Child", turned->transform());
+    child->transform()->SetLocalPosition({0, 0, 1});
+    auto* probe = child->AddComponent<PoseOnEnable>();
+    child->transform()->SetParent(plain->transform(), false);
+    EXPECT_NEAR(std::abs(probe->rotation.w), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(probe->position, glm::vec3(1, 0, 1)), 0.0f, 1e-4f);
 }
 
 TEST_F(ObjectTest, RandomIsSeedableWithTheDocumentedBounds) {

@@ -163,6 +163,25 @@ TEST_F(UiLayoutTest, HiddenScreensFollowANewScreenSizeAndTheirOwnSize) {
     ExpectVec(close->transform()->position(), {990, 990, 0}, "shown");
 }
 
+TEST_F(UiLayoutTest, AHiddenPanelFollowsChangesBelowIt) {
+    RectTransform* screen = MakeRect("Screen", root(), {0, 0}, {400, 400});
+    RectTransform* box = MakeRect("Box", screen->transform(), {0, 0}, {100, 100});
+    RectTransform* corner = MakeRect("Corner", box->transform(), {0, 0}, {10, 10});
+    corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
+    screen->gameObject()->SetActive(false);
+    world->StepFrames(3, kFrame);
+    ExpectVec(corner->transform()->localPosition(), {50, 50, 0}, "hidden, at the box's corner");
+
+    box->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
+    world->StepFrames(3, kFrame);
+    ExpectVec(corner->transform()->localPosition(), {150, 50, 0}, "after the box below the panel widened");
+
+    RectTransform* late = MakeRect("Late", screen->transform(), {0, 0}, {10, 10});
+    late->anchorMin = late->anchorMax = late->pivot = {0, 0};
+    world->StepFrames(3, kFrame);
+    ExpectVec(late->transform()->localPosition(), {-200, -200, 0}, "a child made in the hidden panel");
+}
+
 TEST_F(UiLayoutTest, AWorldPanelLeftAloneKeepsItsRectsAndFollowsEachChange) {
     // A world-space panel 200 x 100 with a badge pinned to its top-right corner.
     Canvas* panel = MakeCanvas("Panel", 0);

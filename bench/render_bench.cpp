@@ -82,23 +82,28 @@ void BuildScene() {
     }
 }
 
-void BM_RenderedFrame(benchmark::State& state) {
+/// A hidden 540 × 960 window on the offscreen driver without vsync, made while `state`'s world is current;
+/// null (and the benchmark skipped with the reason) when there is none.
+std::unique_ptr<SdlBackend> OpenHiddenWindow(benchmark::State& state) {
     Debug::SetEcho(false);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SdlBackend::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.vsync = false;
+    std::string error;
+    std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
+    if (!backend) state.SkipWithError(error.c_str());
+    return backend;
+}
+
+void BM_RenderedFrame(benchmark::State& state) {
     std::unique_ptr<SdlBackend> backend;
     {
         World world;
-        SdlBackend::Options options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
-        std::string error;
-        backend = SdlBackend::Open(options, error);
-        if (!backend) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        backend = OpenHiddenWindow(state);
+        if (!backend) return;
         world.Service<ScreenState>().SetResolution(kWidth, kHeight, false);
         world.Service<RenderSystem>().SetContextReady(true);
         BuildScene();
@@ -124,23 +129,12 @@ double Median(const std::vector<double>& times) { return bench::Percentile(times
 
 /// range(0): the screen's size in percent of the window's.
 void BM_TestSceneFrame(benchmark::State& state) {
-    Debug::SetEcho(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::unique_ptr<SdlBackend> backend;
     {
         World world;
         world.Seed(1);
-        SdlBackend::Options options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
-        std::string error;
-        backend = SdlBackend::Open(options, error);
-        if (!backend) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        backend = OpenHiddenWindow(state);
+        if (!backend) return;
         const glm::ivec2 window = backend->drawableSize();
         const glm::ivec2 screen = window * static_cast<int>(state.range(0)) / 100;
         world.Service<ScreenState>().SetResolution(screen.x, screen.y, false);

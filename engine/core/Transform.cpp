@@ -108,9 +108,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Debug::LogError("Cannot make '" + gameObject()->name() + "' a child of its own descendant");
         return;
     }
-    World::Current().Reparent(*this, newParent, worldPositionStays);
-    Touch();
-    parentMark_ = poseMark_;
+    World::Current().Reparent(*this, newParent, worldPositionStays); // marks the new pose and parent
 }
 
 uint64_t Transform::hierarchyVersion() const {

@@ -228,14 +228,11 @@ void UISystem::ProcessInput() {
     const bool pointerNews =
         input.wentDown() || input.wentUp() || input.held() || input.pointerPosition() != lastPointer_;
     lastPointer_ = input.pointerPosition();
-    if (!pointerNews) {
+    pointerOverFrame_ = -1;
+    if (pointerNews)
+        IsPointerOverGameObject(); // refreshes the draw lists the press and release below are tested on
+    else
         Walk(false);
-        pointerOverFrame_ = -1;
-    } else {
-        Refresh();
-        pointerOver_ = Raycast(input.pointerPosition()) != nullptr;
-        pointerOverFrame_ = world_.frameCount();
-    }
 
     if (input.wentDown()) {
         Selectable* target = NearestSelectable(Raycast(input.downPosition()));

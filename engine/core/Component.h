@@ -37,20 +37,37 @@ public:
     }
 };
 
-/// Methods a type offers to Invoke by name (and to editor bindings), registered once per type.
+/// Methods a type offers to Invoke by name (and to editor bindings), registered once per type. A method
+/// may take one int or one string, which an editor binding fixes; Invoke by name calls only plain ones.
 class MethodTable {
 public:
     using Method = void (*)(Component&);
+    using IntMethod = void (*)(Component&, int);
+    using StringMethod = void (*)(Component&, const std::string&);
     template <class T, auto M> void Add(const char* name) {
-        methods_[name] = [](Component& c) { (static_cast<T&>(c).*M)(); };
+        if constexpr (std::is_invocable_v<decltype(M), T&>) {
+            methods_[name] = [](Component& c) { (static_cast<T&>(c).*M)(); };
+        } else if constexpr (std::is_invocable_v<decltype(M), T&, const std::string&>) {
+            stringMethods_[name] = [](Component& c, const std::string& s) { (static_cast<T&>(c).*M)(s); };
+        } else {
+            static_assert(std::is_invocable_v<decltype(M), T&, int>,
+                          "a bound method takes nothing, an int or a string");
+            intMethods_[name] = [](Component& c, int n) { (static_cast<T&>(c).*M)(n); };
+        }
     }
-    Method Find(std::string_view name) const {
-        auto it = methods_.find(std::string(name));
-        return it == methods_.end() ? nullptr : it->second;
-    }
+    Method Find(std::string_view name) const { return Lookup(methods_, name); }
+    IntMethod FindInt(std::string_view name) const { return Lookup(intMethods_, name); }
+    StringMethod FindString(std::string_view name) const { return Lookup(stringMethods_, name); }
 
 private:
+    template <class F>
+    static F Lookup(const std::unordered_map<std::string, F>& table, std::string_view name) {
+        auto it = table.find(std::string(name));
+        return it == table.end() ? nullptr : it->second;
+    }
     std::unordered_map<std::string, Method> methods_;
+    std::unordered_map<std::string, IntMethod> intMethods_;
+    std::unordered_map<std::string, StringMethod> stringMethods_;
 };
 
 enum ComponentCallback : uint32_t {

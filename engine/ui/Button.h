@@ -18,6 +18,13 @@ public:
     void AddPersistentListener(Component& target, std::string method) {
         onClick.AddPersistentListener(target, std::move(method));
     }
+    /// A binding with an argument fixed in the editor data (a gun type, a sound or scene name).
+    void AddPersistentListener(Component& target, std::string method, int argument) {
+        onClick.AddPersistentListener(target, std::move(method), argument);
+    }
+    void AddPersistentListener(Component& target, std::string method, std::string argument) {
+        onClick.AddPersistentListener(target, std::move(method), std::move(argument));
+    }
     /// Calls the bindings, then the runtime listeners (whatever the interactable state: a click by code).
     void Click() { onClick.Invoke(*this, "onClick"); }
 

@@ -20,13 +20,26 @@ void InvokePersistentCalls(const std::vector<PersistentCall>& calls, Component& 
             Debug::LogError(where() + ": " + eventName + " binding to '" + call.method + "' has no target");
             continue;
         }
-        MethodTable::Method method = target->componentType().methods.Find(call.method);
-        if (!method) {
-            Debug::LogError(where() + ": " + eventName + " is bound to '" + call.method + "', which " +
-                            target->componentType().name + " does not offer");
-            continue;
+        const MethodTable& methods = target->componentType().methods;
+        auto missing = [&](const char* kind) {
+            Debug::LogError(where() + ": " + eventName + " is bound to '" + call.method + "'" + kind +
+                            ", which " + target->componentType().name + " does not offer");
+        };
+        if (const int* n = std::get_if<int>(&call.argument)) {
+            if (MethodTable::IntMethod method = methods.FindInt(call.method))
+                GuardCall(*target, call.method.c_str(), [&] { method(*target, *n); });
+            else
+                missing(" with an int");
+        } else if (const std::string* text = std::get_if<std::string>(&call.argument)) {
+            if (MethodTable::StringMethod method = methods.FindString(call.method))
+                GuardCall(*target, call.method.c_str(), [&] { method(*target, *text); });
+            else
+                missing(" with a string");
+        } else if (MethodTable::Method method = methods.Find(call.method)) {
+            GuardCall(*target, call.method.c_str(), [&] { method(*target); });
+        } else {
+            missing("");
         }
-        GuardCall(*target, call.method.c_str(), [&] { method(*target); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,10 +16,12 @@
 
 namespace engine {
 
-/// An editor binding: call `method` (registered in the target type's MethodTable) on `target`.
+/// An editor binding: call `method` (registered in the target type's MethodTable) on `target`, with the
+/// argument fixed in the editor data when there is one.
 struct PersistentCall {
     Ref<Component> target;
     std::string method;
+    std::variant<std::monostate, int, std::string> argument;
 };
 
 /// Calls the bindings in order; a missing target or an unknown method logs one error naming `owner`'s object.
@@ -49,7 +52,13 @@ public:
     size_t listenerCount() const { return listeners_.size(); }
 
     void AddPersistentListener(Component& target, std::string method) {
-        persistent_.push_back({Ref<Component>(&target), std::move(method)});
+        persistent_.push_back({Ref<Component>(&target), std::move(method), {}});
+    }
+    void AddPersistentListener(Component& target, std::string method, int argument) {
+        persistent_.push_back({Ref<Component>(&target), std::move(method), argument});
+    }
+    void AddPersistentListener(Component& target, std::string method, std::string argument) {
+        persistent_.push_back({Ref<Component>(&target), std::move(method), std::move(argument)});
     }
     const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
 

@@ -25,8 +25,16 @@ public:
         ++calls;
         if (order) order->push_back("persistent");
     }
+    void OnSelectGun(int n) {
+        if (order) order->push_back("gun " + std::to_string(n));
+    }
+    void StopAudio(const std::string& name) {
+        if (order) order->push_back("stop " + name);
+    }
     static void RegisterMethods(MethodTable& t) {
         t.Add<Handler, &Handler::OnPlayBtnClick>("OnPlayBtnClick");
+        t.Add<Handler, &Handler::OnSelectGun>("OnSelectGun");
+        t.Add<Handler, &Handler::StopAudio>("StopAudio");
     }
 };
 
@@ -215,6 +223,29 @@ TEST_F(UiInputTest, ListenersRunInOrderAndOneFailureDoesNotStopTheOthers) {
     Debug::Clear();
     Tap({270, 480});
     EXPECT_TRUE(Debug::Contains("no target"));
+}
+
+TEST_F(UiInputTest, BindingsCarryTheirFixedArgument) {
+    std::vector<std::string> order;
+    auto* handler = GameObject::Create("UIManager")->AddComponent<Handler>();
+    handler->order = &order;
+    Button* button = MakeButton("PlayBtn", root(), {0, 0}, {200, 200}, nullptr);
+    button->AddPersistentListener(*handler, "OnSelectGun", 4);
+    button->AddPersistentListener(*handler, "StopAudio", std::string("Bg1"));
+    button->AddPersistentListener(*handler, "OnPlayBtnClick", 2); // offered without an argument only
+    button->AddPersistentListener(*handler, "OnSelectGun");       // offered with an int only
+    Tap({270, 480});
+    EXPECT_EQ(order, (std::vector<std::string>{"gun 4", "stop Bg1"}));
+    EXPECT_TRUE(Debug::Contains("'OnPlayBtnClick' with an int"));
+    EXPECT_TRUE(Debug::Contains("bound to 'OnSelectGun', which"));
+
+    // The argument travels with a copy of the button.
+    order.clear();
+    GameObject* copy = Instantiate(button->gameObject(), root());
+    copy->GetComponent<Button>()->Click();
+    EXPECT_EQ(order, (std::vector<std::string>{"gun 4", "stop Bg1"}));
+    // A plain name lookup (Invoke) never reaches a method that needs an argument.
+    EXPECT_EQ(engine::ComponentTypeOf<Handler>().methods.Find("OnSelectGun"), nullptr);
 }
 
 TEST_F(UiInputTest, CopiedButtonCallsTheCopiedTarget) {

@@ -127,6 +127,23 @@ public:
     void DisplayGunData(bool isMax, bool isDisplayFromStart);
     void SetPlayerHealth();
 
+    // Purchases between levels (BuildingShop.cpp), bound to the panels' buttons.
+    void OnGunSelectBtnClick();
+    /// Buys gun `n` (a BuildingType value 0 to 5) for this building.
+    void OnSelectGun(int n);
+    void OnUpgradeGun();
+    void OnUpgradeBuildingBtnClick();
+
+    // Drag and sale (BuildingTower.cpp).
+    void OnPointerDown() override;
+    void OnPointerUp() override;
+    void MoveUp();
+    void MoveDown();
+    /// The sell button: asks the sell pop-up.
+    void OnSellBuilding();
+    /// The sale itself, confirmed on the sell pop-up.
+    void SellBuilding();
+
     // Hub handlers (subscribed while enabled, in this order).
     void OnTakeDamage(const std::string& id);
     void onBulidingDestroy(const std::string& id);
@@ -141,6 +158,7 @@ public:
     /// "0.##" with a point, then "M" from a million, "k" from a thousand; plain below.
     static std::string GetCoinTextValue(int value);
 
+    static void RegisterMethods(engine::MethodTable& table);
     void VisitRefs(engine::RefVisitor& visitor) override;
 
 private:

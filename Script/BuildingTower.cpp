@@ -29,3 +29,10 @@ void Building::OnPlayGame() {
         if (engine::GameObject* panel = buildData->buildingDataContainer.get()) panel->SetActive(false);
     isBuildingIsMoveable = false;
 }
+
+void Building::OnPointerDown() {}
+void Building::OnPointerUp() {}
+void Building::MoveUp() {}
+void Building::MoveDown() {}
+void Building::OnSellBuilding() {}
+void Building::SellBuilding() {}

@@ -184,6 +184,33 @@ public:
     /// The tutorial's booster hint.
     void OpenTutorialScreen();
 
+    // Shop screens and pop-ups (UIManagerShop.cpp).
+    void OnAddBuildingBtnClick();
+    void OnUpgradeWeaponsBtnClick();
+    void OpenUpgradeScreen();
+    void CloseUpgradeScreen();
+    void OnWeaponsBtnClick();
+    void OnDefenceBtnClick();
+    void OnBlightmoorBtnClick();
+    void OpenBlightmoorScreen();
+    void CloseBlightmoorScreen();
+    /// Asks whether to sell `building` (gun type `gun`) for `returnCoinValue` coins.
+    void OpenSellScreen(int gun, Building* building, int returnCoinValue);
+    void CloseSellScreen();
+    void OnYesButtonClick();
+    void SoundBtnClick();
+    void MusicBtnClick();
+    void HapticBtnClick();
+    void OnSelectWeaponBtnClick();
+    void OnSelectGunBtnClick();
+    void CloseSelectWeaponScreen();
+    void OpenGunSelectPopUp();
+    /// Shows exactly the gun-select cards of the gun types in `numbers`, with their unlock prices.
+    void TurnOnGunCardScreen(const std::vector<int>& numbers);
+    void CloseGunSelectPopUp();
+    /// Buys gun `n` for `buildingScript`, then closes the gun-select pop-up.
+    void OnSelectGun(int n);
+
     // Defence rates: the `damage` of the entry at the defence's stored level in its table.
     float GetWallHealth();
     float GetSandSlowRate();

@@ -56,6 +56,12 @@ bool ScreenPointOf(const GameObject& object, glm::vec2& point) {
     return true;
 }
 
+std::string FormatSeconds(double seconds) {
+    std::ostringstream out;
+    out << seconds;
+    return out.str();
+}
+
 } // namespace
 
 bool Scenario::Parse(std::string_view source, const std::string& fileName, Scenario& out,
@@ -91,6 +97,11 @@ bool Scenario::Parse(std::string_view source, const std::string& fileName, Scena
             step.kind = ScenarioStep::Kind::Wait;
             if (args.size() != 1 || !seconds(args[0], step.seconds))
                 return fail("wait wants one number of seconds >= 0");
+        } else if (verb == "waitfor") {
+            step.kind = ScenarioStep::Kind::WaitFor;
+            if (args.size() < 2 || !seconds(args.back(), step.seconds))
+                return fail("waitfor wants an object path and a number of seconds >= 0");
+            step.text = Trim(rest.substr(0, rest.find_last_of(" \t")));
         } else if (verb == "frames") {
             step.kind = ScenarioStep::Kind::Frames;
             double n = 0;
@@ -152,17 +163,19 @@ bool Scenario::Load(const std::filesystem::path& file, Scenario& out, std::strin
 int Scenario::Run(World& world, const std::function<void(double)>& frame) const {
     InputState& input = world.Service<InputState>();
     auto where = [&](const ScenarioStep& s) { return fileName_ + ":" + std::to_string(s.line) + ": "; };
-    auto runSeconds = [&](double seconds) {
-        // Game seconds while time runs; real seconds of frames while the game is paused, so a scenario can
-        // wait on a pause screen.
+    // Runs frames until `done` holds or `seconds` have passed; true when `done` held. Game seconds while
+    // time runs; real seconds of frames while the game is paused, so a scenario can wait on a pause screen.
+    auto runSeconds = [&](double seconds, const std::function<bool()>& done = nullptr) {
         const double start = world.time();
         const double startReal = world.unscaledTime();
         while (!Application::quitRequested()) {
+            if (done && done()) return true;
             const bool paused = world.timeScale() <= 0;
             const double passed = paused ? world.unscaledTime() - startReal : world.time() - start;
             if (passed + World::kTimeEpsilon >= seconds) break;
             frame(kFrameSeconds);
         }
+        return done && done();
     };
     auto target = [&](const ScenarioStep& s, glm::vec2& point) {
         GameObject* object = GameObject::Find(s.text);
@@ -183,6 +196,14 @@ int Scenario::Run(World& world, const std::function<void(double)>& frame) const 
         switch (s.kind) {
         case ScenarioStep::Kind::Wait:
             runSeconds(s.seconds);
+            break;
+        case ScenarioStep::Kind::WaitFor:
+            if (!runSeconds(s.seconds, [&] { return GameObject::Find(s.text) != nullptr; })) {
+                if (Application::quitRequested()) break;
+                Debug::LogError(where(s) + "'" + s.text + "' was not active within " +
+                                FormatSeconds(s.seconds) + " s");
+                return 1;
+            }
             break;
         case ScenarioStep::Kind::Frames:
             for (int i = 0; i < s.frames && !Application::quitRequested(); ++i) frame(kFrameSeconds);

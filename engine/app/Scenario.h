@@ -16,7 +16,7 @@ namespace engine {
 class World;
 
 struct ScenarioStep {
-    enum class Kind { Wait, Frames, Key, Type, Tap, Down, Move, Up, Hold, Dump, Quit };
+    enum class Kind { Wait, WaitFor, Frames, Key, Type, Tap, Down, Move, Up, Hold, Dump, Quit };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0;

@@ -6,12 +6,15 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 namespace {
@@ -51,6 +54,17 @@ std::string SceneDump::PathOf(const GameObject& object) {
     return path;
 }
 
+bool SceneDump::ScreenPosition(const World& world, const GameObject& object, glm::vec2& out) {
+    if (UISystem* ui = world.FindService<UISystem>(); ui && ui->ScreenCentre(object, out)) return true;
+    if (RectTransform::Of(object)) return false; // a UI object without a canvas to place it
+    const Camera* camera = Camera::main();
+    if (!camera) return false;
+    const glm::vec3 screen = camera->WorldToScreenPoint(object.transform()->position());
+    if (screen.z <= 0) return false;
+    out = {screen.x, screen.y};
+    return true;
+}
+
 nlohmann::json SceneDump::Capture(const World& world) {
     nlohmann::json out;
     const SceneData* scene = world.activeSceneData();
@@ -86,6 +100,8 @@ nlohmann::json SceneDump::Capture(const World& world) {
             entry["activeInHierarchy"] = o.activeInHierarchy();
             entry["position"] = Vec3(o.transform()->position());
             entry["localScale"] = Vec3(o.transform()->localScale());
+            if (glm::vec2 screen; ScreenPosition(world, o, screen))
+                entry["screen"] = nlohmann::json::array({screen.x, screen.y});
             AddComponentState(o, entry);
             objects.push_back(std::move(entry));
         },

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
@@ -30,13 +31,15 @@ TEST(ScenarioParse, ReadsEveryStep) {
                        "tap Canvas/HomeScreen/PlayBtn\n"
                        "down 10 20\nmove 11.5 21\nup 12 22\n"
                        "hold PlayBtn 5\n"
+                       "waitfor Canvas/Win Screen 12.5\n"
                        "dump out.json\n"
                        "quit\n";
     Scenario s;
     std::string error;
     ASSERT_TRUE(Scenario::Parse(text, "s.txt", s, error)) << error;
-    const std::vector<Kind> kinds = {Kind::Wait, Kind::Frames, Kind::Key, Kind::Key,  Kind::Type, Kind::Tap,
-                                     Kind::Down, Kind::Move,   Kind::Up,  Kind::Hold, Kind::Dump, Kind::Quit};
+    const std::vector<Kind> kinds = {Kind::Wait,    Kind::Frames, Kind::Key,  Kind::Key, Kind::Type,
+                                     Kind::Tap,     Kind::Down,   Kind::Move, Kind::Up,  Kind::Hold,
+                                     Kind::WaitFor, Kind::Dump,   Kind::Quit};
     ASSERT_EQ(s.steps().size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(s.steps()[i].kind, kinds[i]) << i;
     EXPECT_EQ(s.steps()[0].seconds, 1.5);
@@ -48,6 +51,8 @@ TEST(ScenarioParse, ReadsEveryStep) {
     EXPECT_EQ(s.steps()[5].text, "Canvas/HomeScreen/PlayBtn");
     EXPECT_EQ(s.steps()[7].point, glm::vec2(11.5f, 21));
     EXPECT_EQ(s.steps()[9].seconds, 5);
+    EXPECT_EQ(s.steps()[10].text, "Canvas/Win Screen");
+    EXPECT_EQ(s.steps()[10].seconds, 12.5);
 }
 
 TEST(ScenarioParse, BadLinesNameTheirLine) {
@@ -55,11 +60,23 @@ TEST(ScenarioParse, BadLinesNameTheirLine) {
         const char* line;
         const char* reason;
     } cases[] = {
-        {"wait", "wait wants"},     {"wait -1", "wait wants"},   {"wait abc", "wait wants"},
-        {"frames 1.5", "frames"},   {"key Banana", "key wants"}, {"key", "key wants"},
-        {"tap", "tap wants"},       {"down 1", "down wants"},    {"up x y", "up wants"},
-        {"hold PlayBtn", "hold"},   {"dump", "dump wants"},      {"quit now", "quit takes"},
-        {"jump 3", "unknown step"}, {"wait nan", "wait wants"},  {"type", "type wants"},
+        {"wait", "wait wants"},
+        {"wait -1", "wait wants"},
+        {"wait abc", "wait wants"},
+        {"frames 1.5", "frames"},
+        {"key Banana", "key wants"},
+        {"key", "key wants"},
+        {"tap", "tap wants"},
+        {"down 1", "down wants"},
+        {"up x y", "up wants"},
+        {"hold PlayBtn", "hold"},
+        {"dump", "dump wants"},
+        {"quit now", "quit takes"},
+        {"jump 3", "unknown step"},
+        {"wait nan", "wait wants"},
+        {"type", "type wants"},
+        {"waitfor PlayBtn", "waitfor wants"},
+        {"waitfor PlayBtn -2", "waitfor wants"},
     };
     for (const auto& c : cases) {
         Scenario s;
@@ -149,6 +166,52 @@ TEST_F(ScenarioRun, TapAndHoldPressOverTheTarget) {
     EXPECT_EQ(world->frameCount(), 4 + 2 + 30);
     panel->SetActive(false);
     EXPECT_EQ(Run("tap OkBtn\n"), 1);
+}
+
+TEST_F(ScenarioRun, WaitForRunsUntilTheObjectIsActiveOrFailsNamingIt) {
+    struct Opener : engine::Component {
+        engine::Ref<engine::GameObject> target;
+        void Update() override {
+            if (engine::Time::time() >= 0.5 && target) target->SetActive(true);
+        }
+    };
+    auto* screen = engine::GameObject::Create("WinScreen");
+    screen->SetActive(false);
+    engine::GameObject::Create("Opener")->AddComponent<Opener>()->target = screen;
+    EXPECT_EQ(Run("waitfor WinScreen 5\n"), 0);
+    EXPECT_NEAR(world->frameCount(), 30, 1); // stops at once, not after 5 s
+    EXPECT_EQ(Run("waitfor WinScreen 5\n"), 0);
+    EXPECT_NEAR(world->frameCount(), 30, 1); // already active: no frame at all
+
+    EXPECT_EQ(Run("waitfor GameOverScreen 1\nquit\n"), 1);
+    EXPECT_NEAR(world->frameCount(), 90, 1);
+    EXPECT_FALSE(engine::Application::quitRequested()) << "the run stops at the failing step";
+    EXPECT_TRUE(engine::Debug::Contains("run.txt:1: 'GameOverScreen' was not active within 1 s"));
+}
+
+TEST_F(ScenarioRun, DumpGivesWhereEachObjectIsSeenOnScreen) {
+    testing_support::TempDir dir;
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* rect =
+        engine::GameObject::Create("OkBtn", canvas->transform())->AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {100, 100};
+    rect->SetAnchoredPosition({40, -60});
+    engine::GameObject::Create("Crate")->transform()->SetPosition({0, 0, 5});
+    const auto file = dir.path() / "state.json";
+    ASSERT_EQ(Run("dump " + file.string() + "\n"), 0);
+    std::string text;
+    ASSERT_TRUE(engine::Files::ReadAllText(file, text));
+    const auto state = nlohmann::json::parse(text);
+    glm::vec2 centre;
+    ASSERT_TRUE(world->Service<engine::UISystem>().ScreenCentre(*rect->gameObject(), centre));
+    for (const auto& o : state["objects"]) {
+        if (o["name"] == "OkBtn") {
+            EXPECT_EQ(o["screen"], nlohmann::json::array({centre.x, centre.y}));
+        } else if (o["name"] == "Crate") {
+            EXPECT_FALSE(o.contains("screen")) << "no camera to see it through";
+        }
+    }
 }
 
 TEST_F(ScenarioRun, DumpHoldsTheSceneState) {

@@ -417,7 +417,7 @@ bool BuildingManager::ReadLayoutFile() {
     }
     if (error.empty()) error = "cannot be read";
     const std::filesystem::path aside = engine::Files::MoveAside(filePath);
-    Debug::LogError("The tower layout " + filePath + " cannot be read (" + error + "); " +
+    Debug::LogError(filePath + ": " + error + "; " +
                     (aside.empty() ? std::string("it could not be moved aside")
                                    : "moved aside as " + aside.filename().string()) +
                     ", starting with one new building");

@@ -417,9 +417,9 @@ bool BuildingManager::ReadLayoutFile() {
     }
     if (error.empty()) error = "cannot be read";
     const std::filesystem::path aside = engine::Files::MoveAside(filePath);
-    Debug::LogError("The tower layout " + filePath + " cannot be read (" + error + "); " +
-                    (aside.empty() ? std::string("it could not be moved aside")
-                                   : "moved aside as " + aside.filename().string()) +
+    Debug::LogError(filePath + ": " + error + "; the tower layout " +
+                    (aside.empty() ? std::string("could not be moved aside")
+                                   : "is moved aside as " + aside.filename().string()) +
                     ", starting with one new building");
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/OptionScreen.h"
 #include "content/SoundTable.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -118,6 +119,7 @@ GameObject* AddKitObjects(GameObject& canvas) {
     auto* manager = managerObject->AddComponent<VarnelKit::GameManager>();
     manager->decreaseResolutionRate = 0; // the desktop window keeps its size
     manager->longPressDuration = 5;
+    AddOptionScreen(canvas, *manager);
     managerObject->SetActive(true);
     return managerObject;
 }

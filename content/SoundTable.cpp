@@ -1,15 +1,13 @@
 #include "content/SoundTable.h"
 
 #include <cmath>
-#include <exception>
-#include <fstream>
-#include <initializer_list>
+#include <memory>
 #include <sstream>
-#include <system_error>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "content/DescribeJson.h"
+#include "content/DataReading.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Debug.h"
@@ -28,27 +26,22 @@ const char* const kPlayedNames[] = {"ButtonClick",  "Upgrade",      "Bg1",      
 constexpr int kNoHaptic = -1;
 constexpr int kLastHaptic = 8;
 
-class Checker {
+// Walks the table, fills the entries and stops at the first broken rule.
+class Checker : public FieldChecker {
 public:
-    Checker(std::string& field, std::string& rule) : field_(field), rule_(rule) {}
-
-    bool Fail(std::string field, std::string rule) {
-        field_ = std::move(field);
-        rule_ = std::move(rule);
-        return false;
-    }
+    using FieldChecker::FieldChecker;
 
     bool Table(const json& root, std::vector<Sounds>& out) {
         if (!root.is_array())
             return Fail("(document)", "expected a list of sounds, found " + DescribeJson(root));
         out.resize(root.size());
         for (size_t i = 0; i < root.size(); ++i) {
-            if (!Entry(root[i], "[" + std::to_string(i) + "]", out[i])) return false;
+            if (!Entry(root[i], Indexed("", i), out[i])) return false;
             for (size_t j = 0; j < i; ++j)
                 if (out[j].Name == out[i].Name)
-                    return Fail("[" + std::to_string(i) + "].Name",
-                                "\"" + out[i].Name + "\" is already the name of entry [" + std::to_string(j) +
-                                    "]; only the first would ever play");
+                    return Fail(Indexed("", i) + ".Name",
+                                "\"" + out[i].Name + "\" is already the name of entry " + Indexed("", j) +
+                                    "; only the first would ever play");
         }
         for (const char* name : kPlayedNames) {
             bool found = false;
@@ -61,16 +54,7 @@ public:
 
 private:
     bool Entry(const json& value, const std::string& path, Sounds& out) {
-        static const std::initializer_list<const char*> kFields = {"Name", "Volume",     "Pintch",
-                                                                   "Loop", "HapticType", "synth"};
-        if (!value.is_object()) return Fail(path, "expected an object, found " + DescribeJson(value));
-        for (const auto& item : value.items()) {
-            bool known = false;
-            for (const char* name : kFields) known = known || item.key() == name;
-            if (!known) return Fail(path + "." + item.key(), "unknown field");
-        }
-        for (const char* name : kFields)
-            if (!value.contains(name)) return Fail(path + "." + name, "missing");
+        if (!Object(value, path, {"Name", "Volume", "Pintch", "Loop", "HapticType", "synth"})) return false;
 
         const json& name = value.at("Name");
         if (!name.is_string()) return Fail(path + ".Name", "expected a string, found " + DescribeJson(name));
@@ -81,11 +65,7 @@ private:
         if (!Number(value.at("Pintch"), path + ".Pintch", engine::AudioSource::kMinPitch,
                     engine::AudioSource::kMaxPitch, out.Pintch))
             return false;
-
-        const json& loop = value.at("Loop");
-        if (!loop.is_boolean())
-            return Fail(path + ".Loop", "expected true or false, found " + DescribeJson(loop));
-        out.Loop = loop.get<bool>();
+        if (!Bool(value, path, "Loop", out.Loop)) return false;
 
         const json& haptic = value.at("HapticType");
         if (!haptic.is_number_integer())
@@ -121,60 +101,25 @@ private:
         out = static_cast<float>(number);
         return true;
     }
-
-    std::string& field_;
-    std::string& rule_;
 };
-
-std::string Message(const std::filesystem::path& path, const std::string& field, const std::string& rule) {
-    return path.string() + ": " + field + ": " + rule;
-}
 
 } // namespace
 
 bool ReadSoundTable(const std::filesystem::path& path, std::vector<Sounds>& out, std::string& error) {
-    std::string field = "(file)", rule;
-    try {
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (!std::filesystem::exists(status)) {
-            error = Message(path, field, "file not found");
-            return false;
-        }
-        if (!std::filesystem::is_regular_file(status)) {
-            error = Message(path, field, "not a regular file");
-            return false;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || in.bad()) {
-            error = Message(path, field, "cannot be read");
-            return false;
-        }
-        json root;
-        try {
-            root = json::parse(text.str());
-        } catch (const json::exception& e) {
-            // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without its tag.
-            std::string what = e.what();
-            if (const size_t tag = what.find("] ");
-                what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
-                what = what.substr(tag + 2);
-            error = Message(path, "(document)", "not valid JSON: " + what);
-            return false;
-        }
-        std::vector<Sounds> table;
-        if (!Checker(field, rule).Table(root, table)) {
-            error = Message(path, field, rule);
-            return false;
-        }
-        out = std::move(table);
-        return true;
-    } catch (const std::exception& e) {
-        error = Message(path, field, std::string("cannot be read: ") + e.what());
+    auto parse = [](std::string_view text, const std::string& fileLabel, DataError* found) {
+        return ParseData<std::vector<Sounds>>(text, fileLabel, found,
+                                              [](const json& root, std::vector<Sounds>& table, DataError& e) {
+                                                  return Checker(e).Table(root, table);
+                                              });
+    };
+    DataError found;
+    const std::shared_ptr<std::vector<Sounds>> table = ReadData(path, &found, parse);
+    if (!table) {
+        error = found.message();
         return false;
     }
+    out = std::move(*table);
+    return true;
 }
 
 const std::vector<Sounds>* LoadSoundTableAsset(std::string* error) {

@@ -91,6 +91,11 @@ void AudioManager::ApplyMusicSetting() {
     }
 }
 
+void AudioManager::RegisterMethods(engine::MethodTable& table) {
+    // Editor bindings give the sound's name.
+    table.Add<AudioManager, &AudioManager::StopAudio>("StopAudio");
+}
+
 void AudioManager::VisitRefs(engine::RefVisitor& visitor) {
     for (Sounds& entry : sounds) visitor.optional("sounds.Source", entry.Source);
 }

@@ -31,6 +31,7 @@ public:
     /// their table volume while music is on, silence while it is off.
     void ApplyMusicSetting();
 
+    static void RegisterMethods(engine::MethodTable& table);
     void VisitRefs(engine::RefVisitor& visitor) override;
 
 private:

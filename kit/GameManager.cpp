@@ -2,8 +2,16 @@
 
 #include "kit/Singleton.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <string>
+
+#include "Script/PlayerDataPrefs.h"
+#include "Script/UIManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -13,6 +21,7 @@
 
 namespace VarnelKit {
 
+using engine::Debug;
 using engine::GameObject;
 using engine::PlayerPrefs;
 using engine::Screen;
@@ -44,6 +53,154 @@ void GameManager::Update() {
         PauseGame();
     else if (engine::Input::GetKeyDown(engine::KeyCode::R))
         ResumeGame();
+    if (engine::Application::isDevelopmentBuild()) UpdateGestures();
+}
+
+void GameManager::UpdateGestures() {
+    const float dt = Time::deltaTime();
+    timeSinceLastPress += dt;
+
+    if (engine::Input::GetKeyDown(engine::KeyCode::F9) && !isOptionScreenOpen) {
+        if (timeSinceLastPress > pressWindow) {
+            f9PressCount = 1;
+            timeSinceLastPress = 0;
+        } else {
+            timeSinceLastPress = 0;
+            if (++f9PressCount >= 3) {
+                TriggerAction();
+                f9PressCount = 0;
+            }
+        }
+    }
+
+    // The right and top edges belong to the next area, as the screen ends there.
+    const glm::vec2 p = engine::Input::mousePosition();
+    const bool inArea = p.x >= topRightArea.xMin() && p.x < topRightArea.xMax() &&
+                        p.y >= topRightArea.yMin() && p.y < topRightArea.yMax();
+    const bool held = engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0;
+    if (inArea && held && !isOptionScreenOpen) {
+        if (!isPressing) {
+            pressTime = 0;
+            isPressing = true;
+        }
+        pressTime += dt;
+        if (pressTime >= longPressDuration) {
+            TriggerAction();
+            pressTime = 0;
+            isPressing = false;
+        }
+    } else {
+        isPressing = false;
+        pressTime = 0;
+    }
+}
+
+void GameManager::TriggerAction() {
+    Debug::Log("Long press detected in the top-right corner!");
+    OpenOptionScreen();
+}
+
+void GameManager::HandleTap() {
+    Debug::Log("Handle Tap Method");
+    const float t = Time::time();
+    if (tapCount == 0) {
+        lastTapTime = t;
+        tapCount = 1;
+    } else if (t - lastTapTime <= TAP_THRESHOLD) {
+        ++tapCount;
+        lastTapTime = t;
+        if (tapCount >= 3) {
+            Debug::Log("Triple tap detected!");
+            OpenOptionScreen();
+            tapCount = 0;
+        }
+    } else {
+        tapCount = 1;
+        lastTapTime = t;
+    }
+}
+
+void GameManager::ClickOnTopRightSideOptionBtn() {
+    if (!engine::Application::isDevelopmentBuild()) return;
+    Debug::Log("ClickOnTopRightSideOptionBtn");
+    if (!isOptionScreenOpen) HandleTap();
+}
+
+void GameManager::OpenOptionScreen() {
+    if (GameObject* screen = optionScreen.get()) screen->SetActive(true);
+    isOptionScreenOpen = true;
+    if (GameObject* button = optionBtn.get()) button->SetActive(true);
+}
+
+void GameManager::CloseOptionScreen() {
+    if (GameObject* screen = optionScreen.get()) screen->SetActive(false);
+    isOptionScreenOpen = false;
+}
+
+void GameManager::CloseOptionBtn() {
+    if (GameObject* button = optionBtn.get()) button->SetActive(false);
+}
+
+void GameManager::Add1000Coins() {
+    Debug::Log("Add Custom event to Add 1000 Coins");
+    Dunmarch::UIManager* screens = Dunmarch::UIManager::instance.get();
+    if (!screens) return;
+    // A balance near the top of an int takes what still fits instead of wrapping round to a negative one.
+    screens->AddPlayerCoin(std::min(1000, INT_MAX - std::max(0, PlayerDataPrefs::PlayerCoin())));
+}
+
+void GameManager::GameWinScreen() {
+    Debug::Log("Add Custom event to Game Win Screen");
+    if (Dunmarch::UIManager* screens = Dunmarch::UIManager::instance.get()) screens->OpenGameWinScreen();
+}
+
+void GameManager::GameLoseScreen() {
+    Debug::Log("Add Custom event to Game Lose Screen");
+    if (Dunmarch::UIManager* screens = Dunmarch::UIManager::instance.get()) screens->OpenGameOverScreen();
+}
+
+bool GameManager::ParseCustomLevel(const std::string& text, int& level) {
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    // from_chars reads a minus but not a plus.
+    if (begin < end && text[begin] == '+') ++begin;
+    if (begin == end || text[begin] == '+') return false;
+    int value = 0;
+    const char* first = text.data() + begin;
+    const char* last = text.data() + end;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || value < 0) return false;
+    level = value;
+    return true;
+}
+
+const char* GameManager::CustomLevelEnvironment(int level) {
+    if (level <= 10) return "Environment1";
+    if (level <= 20) return "Environment2";
+    if (level <= 30) return "Environment1";
+    if (level <= 40) return "Environment2";
+    return "Environment1";
+}
+
+void GameManager::PlayGameCustomLevel() {
+    const engine::InputField* field = customLevelInputField.get();
+    const std::string text = field ? field->text() : std::string();
+    Debug::Log("Custom Level is : " + text);
+    if (text.empty()) return;
+    int level = 0;
+    if (!ParseCustomLevel(text, level)) {
+        Debug::Log("INVALID INPUT");
+        return;
+    }
+    result = level;
+    Debug::Log("Conversion successful! The integer is: " + std::to_string(result));
+    Debug::Log("Add Custom event to Play Game Custom Level");
+    PlayerDataPrefs::SetCurrentLevel(result);
+    engine::SceneManager::LoadScene(CustomLevelEnvironment(result));
 }
 
 void GameManager::PauseGame() {
@@ -118,6 +275,13 @@ void GameManager::RegisterMethods(engine::MethodTable& table) {
     table.Add<GameManager, &GameManager::ResumeGame>("ResumeGame");
     table.Add<GameManager, &GameManager::RestartGame>("RestartGame");
     table.Add<GameManager, &GameManager::QuitGame>("QuitGame");
+    table.Add<GameManager, &GameManager::ClickOnTopRightSideOptionBtn>("ClickOnTopRightSideOptionBtn");
+    table.Add<GameManager, &GameManager::CloseOptionBtn>("CloseOptionBtn");
+    table.Add<GameManager, &GameManager::CloseOptionScreen>("CloseOptionScreen");
+    table.Add<GameManager, &GameManager::Add1000Coins>("Add1000Coins");
+    table.Add<GameManager, &GameManager::GameWinScreen>("GameWinScreen");
+    table.Add<GameManager, &GameManager::GameLoseScreen>("GameLoseScreen");
+    table.Add<GameManager, &GameManager::PlayGameCustomLevel>("PlayGameCustomLevel");
 }
 
 void GameManager::VisitRefs(engine::RefVisitor& visitor) {

@@ -1,7 +1,8 @@
 #pragma once
 // The kit's per-scene manager: lowers the screen resolution when the scene starts, owns the sound, haptic
 // and music settings (shared through `settingPreset`, stored under their own keys) and opens a small pause
-// panel on P and closes it on R in every build. It also carries the fields of the developer option screen.
+// panel on P and closes it on R in every build. In a development build it also opens the developer option
+// screen on one of three gestures (F9 three times, a long hold top right, three taps on the option button).
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -64,10 +65,34 @@ public:
     void ShouldEnableGameHaptic(bool Value);
     void ShouldEnableGameMusic(bool Value);
 
+    /// Development builds only: counts a tap on the option button while the option screen is closed.
+    void ClickOnTopRightSideOptionBtn();
+    /// Hides the option button.
+    void CloseOptionBtn();
+    void CloseOptionScreen();
+    /// Shows the option screen and the option button.
+    void OpenOptionScreen();
+    void Add1000Coins();
+    void GameWinScreen();
+    void GameLoseScreen();
+    /// Stores the typed level as `CurrentLevel` and loads the environment the developer table gives it.
+    void PlayGameCustomLevel();
+
+    /// The developer table: levels up to 10, 21 to 30 and above 40 in "Environment1", the others in
+    /// "Environment2".
+    static const char* CustomLevelEnvironment(int level);
+    /// A whole number from 0 to 2147483647, with optional surrounding blanks and sign; false for anything
+    /// else (a negative level is not a level).
+    static bool ParseCustomLevel(const std::string& text, int& level);
+
     static void RegisterMethods(engine::MethodTable& table);
     void VisitRefs(engine::RefVisitor& visitor) override;
 
 private:
+    void UpdateGestures();
+    void TriggerAction();
+    void HandleTap();
+
     // Open from PauseGame to ResumeGame, with or without a panel object (a scene without a canvas pauses
     // all the same).
     bool isKitPaused_ = false;

@@ -62,6 +62,14 @@ engine::Routine LoadingManager::LoadSceneAsync(std::string sceneName, int sceneI
     }
 }
 
+void LoadingManager::RegisterMethods(engine::MethodTable& table) {
+    // One name, two bindings: a scene name or a build index fixed in the editor data.
+    table.Add<LoadingManager, static_cast<void (LoadingManager::*)(const std::string&)>(
+                                  &LoadingManager::LoadScene)>("LoadScene");
+    table.Add<LoadingManager, static_cast<void (LoadingManager::*)(int)>(&LoadingManager::LoadScene)>(
+        "LoadScene");
+}
+
 void LoadingManager::VisitRefs(engine::RefVisitor& visitor) {
     visitor.required("loadingScreen", loadingScreen);
     visitor.required("sceneFadder", sceneFadder);

@@ -32,6 +32,7 @@ public:
     /// "Loading... " and the share of the load done as a percentage (0 to 100, shortest form) and "%".
     static std::string ProgressText(float progress);
 
+    static void RegisterMethods(engine::MethodTable& table);
     void VisitRefs(engine::RefVisitor& visitor) override;
 
 private:

@@ -42,7 +42,7 @@ public:
         return true;
     }
     bool binary(binary_t&) override {
-        error = "not JSON: binary value";
+        error = "not valid JSON: binary value";
         return false;
     }
     bool start_object(std::size_t) override { return Open(Node::Kind::Object); }
@@ -64,7 +64,7 @@ public:
         std::string_view what = e.what();
         if (auto close = what.find("] "); what.starts_with('[') && close != std::string_view::npos)
             what.remove_prefix(close + 2);
-        error = "not JSON: " + std::string(what);
+        error = "not valid JSON: " + std::string(what);
         return false;
     }
 
@@ -90,7 +90,7 @@ private:
 
     bool Open(Node::Kind kind) {
         if (static_cast<int>(open_.size()) >= kMaxDepth) {
-            error = "not JSON we can read: nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            error = "not valid JSON we can read: nested deeper than " + std::to_string(kMaxDepth) + " levels";
             return false;
         }
         // Only the innermost container grows, so pointers to the open ones stay valid.
@@ -194,10 +194,10 @@ bool Parse(std::string_view text, Node& root, std::string& error) {
     try {
         ok = Json::sax_parse(text, &builder);
     } catch (const std::exception& e) {
-        builder.error = std::string("not JSON: ") + e.what();
+        builder.error = std::string("not valid JSON: ") + e.what();
     }
     if (!ok) {
-        error = builder.error.empty() ? "not JSON" : builder.error;
+        error = builder.error.empty() ? "not valid JSON" : builder.error;
         root = Node();
     }
     return ok;

@@ -224,7 +224,7 @@ public:
             json_record_detail::Node root;
             if (!json_record_detail::Parse(text, root, error)) return false;
             if (root.kind != json_record_detail::Node::Kind::Object) {
-                error = "the top-level value is not an object";
+                error = "(document): expected an object";
                 return false;
             }
             T copy = record;

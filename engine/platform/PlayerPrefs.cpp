@@ -265,8 +265,7 @@ void PlayerPrefs::Open(const fs::path& folder) {
 
     fs::path aside = Files::MoveAside(store.file);
     std::string outcome = aside.empty() ? "it could not be moved aside" : "moved aside to " + aside.string();
-    Debug::LogError("Settings file " + store.file.string() + " is damaged (" + *problem + "); " + outcome +
-                    "; using defaults");
+    Debug::LogError(store.file.string() + ": " + *problem + "; " + outcome + "; using defaults");
 }
 
 void PlayerPrefs::Close() {

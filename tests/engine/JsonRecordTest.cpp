@@ -202,13 +202,13 @@ TEST(JsonRecordTest, DamagedTextIsReportedAndTheRecordLeftAsItWas) {
         std::string error; // expected prefix of the reason
     };
     const std::vector<Case> cases = {
-        {R"({"count":1,"name":"ab)", "not JSON: "},
-        {"hello", "not JSON: "},
-        {"", "not JSON: "},
-        {R"({"count":1} x)", "not JSON: "},
-        {"{\"name\":\"\xff\"}", "not JSON: "},
-        {"[1,2]", "the top-level value is not an object"},
-        {"5", "the top-level value is not an object"},
+        {R"({"count":1,"name":"ab)", "not valid JSON: "},
+        {"hello", "not valid JSON: "},
+        {"", "not valid JSON: "},
+        {R"({"count":1} x)", "not valid JSON: "},
+        {"{\"name\":\"\xff\"}", "not valid JSON: "},
+        {"[1,2]", "(document): expected an object"},
+        {"5", "(document): expected an object"},
         {R"({"count":"5"})", "count: expected an integer"},
         {R"({"count":1.5})", "count: expected an integer"},
         {R"({"count":2147483648})", "count: integer out of range"},
@@ -223,7 +223,7 @@ TEST(JsonRecordTest, DamagedTextIsReportedAndTheRecordLeftAsItWas) {
         {R"({"inner":[]})", "inner: expected an object"},
         {R"({"count":5,"items":[{},{},{"a":"x"}]})", "items[2].a: expected an integer"},
         {R"({"grid":[[1],[2,true]]})", "grid[1][1]: expected an integer"},
-        {"{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "not JSON we can read"},
+        {"{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "not valid JSON we can read"},
     };
     for (const Case& c : cases) {
         Sample s = FilledSample();

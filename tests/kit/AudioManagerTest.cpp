@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/Haptics.h"
+#include "engine/ui/Button.h"
 #include "kit/AudioAndHaptic.h"
 #include "kit/AudioManager.h"
 #include "kit/GameManager.h"
@@ -116,6 +117,22 @@ TEST_F(AudioManagerTest, StopAudioFadesInStepsThenPausesAndRestoresTheVolume) {
     }
     EXPECT_TRUE(source->isPaused());
     EXPECT_FLOAT_EQ(source->volume(), 0.1f);
+}
+
+TEST_F(AudioManagerTest, AButtonBoundToStopAudioWithASoundNameStopsThatSoundOnly) {
+    AudioManager* manager =
+        MakeAudioManager({Entry("Tune", "tune", 0.1f, true, -1), Entry("Other", "other", 0.1f, true, -1)});
+    SetSettings(1, 1, 1);
+    manager->Play("Tune");
+    manager->Play("Other");
+    auto* button = GameObject::Create("StopTuneBtn")->AddComponent<engine::Button>();
+    button->onClick.AddPersistentListener(*manager, "StopAudio", std::string("Tune"));
+
+    button->Click();
+    world->StepFrames(10, kFrame);
+    EXPECT_TRUE(manager->sounds[0].Source->isPaused());
+    EXPECT_TRUE(manager->sounds[1].Source->isPlaying());
+    EXPECT_FALSE(engine::Debug::Contains("does not offer"));
 }
 
 TEST_F(AudioManagerTest, TheFadeStandsStillWhileTimeIsStopped) {

@@ -8,6 +8,7 @@
 #include "content/KitObjects.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "kit/LoadingManager.h"
 #include "kit/VarnelUtilities.h"
@@ -84,6 +85,46 @@ TEST_F(LoadingManagerTest, ALoadReadyAtOnceFadesInAfterTheFirstWaitWithTheFirstR
     EXPECT_NEAR(readings[activation].time - start, 0.5 + 11 * kFrame, 1e-9); // first frame past 0.666 s
     EXPECT_EQ(readings[activation].fadeState, "SceneFadeOut");
     EXPECT_TRUE(readings[activation].faderShown);
+}
+
+TEST_F(LoadingManagerTest, AButtonBoundToLoadSceneLoadsItBehindTheProgressTextAndFade) {
+    struct Case {
+        const char* label;
+        void (*bind)(engine::Button&, LoadingManager&);
+    };
+    const std::vector<Case> cases = {
+        {"by name",
+         [](engine::Button& b, LoadingManager& l) {
+             b.onClick.AddPersistentListener(l, "LoadScene", std::string("Target"));
+         }},
+        {"by index",
+         [](engine::Button& b, LoadingManager& l) { b.onClick.AddPersistentListener(l, "LoadScene", 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        world->LoadSceneNow("Menu");
+        world->Frame(kFrame);
+        engine::Debug::Clear();
+        readings.clear();
+        loader = LoadingManager::instance.get();
+        ASSERT_NE(loader, nullptr);
+        loader->loadingScreen->SetActive(true);
+        Record();
+        auto* button = GameObject::Create("PlayTargetBtn")->AddComponent<engine::Button>();
+        c.bind(*button, *loader);
+
+        button->Click();
+        world->StepFrames(128, kFrame);
+        EXPECT_EQ(world->activeScene().name, "Target");
+        bool faded = false, textShown = false;
+        for (const Reading& r : readings) {
+            textShown = textShown || (r.screenShown && r.text == "Loading... 0%");
+            faded = faded || (r.faderShown && r.fadeState == "SceneFadeIn" && r.screenShown);
+        }
+        EXPECT_TRUE(textShown);
+        EXPECT_TRUE(faded);
+        EXPECT_TRUE(engine::Debug::Lines().empty());
+    }
 }
 
 TEST_F(LoadingManagerTest, LoadsByIndexAndNothingForAnEmptyOrUnknownTarget) {

@@ -100,7 +100,8 @@ TEST(SoundTableTest, AMissingOrBrokenFileIsRefused) {
 
     ASSERT_TRUE(engine::Files::WriteAllText(dir / "broken.json", "[{\"Name\": "));
     EXPECT_FALSE(content::ReadSoundTable(dir / "broken.json", out, error));
-    EXPECT_EQ(error.rfind((dir / "broken.json").string() + ": (document): not valid JSON: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind((dir / "broken.json").string() + ": line 1, column 11: not valid JSON: ", 0), 0u)
+        << error;
     EXPECT_TRUE(out.empty());
 }
 

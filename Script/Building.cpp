@@ -406,10 +406,13 @@ const weaponData* Building::Weapon(int type, const std::string& consequence) {
 }
 
 const buildingData* Building::BuildingRow(const std::string& consequence) {
+    return BuildingRowAt(buildData->buildingLevel, consequence);
+}
+
+const buildingData* Building::BuildingRowAt(int level, const std::string& consequence) {
     const BuildingUIData& record = *buildData;
     const weaponData* weapon = Weapon(record.gunIndex, consequence);
     if (!weapon) return nullptr;
-    const int level = record.buildingLevel;
     if (level < 1 || static_cast<size_t>(level) > weapon->buildData.size()) {
         LogDataError("weapons[" + std::to_string(record.gunIndex) + "].buildData has " +
                      Count(weapon->buildData.size()) + " rows, none for building level " +
@@ -422,13 +425,6 @@ const buildingData* Building::BuildingRow(const std::string& consequence) {
 void Building::LogDataError(const std::string& what) const {
     engine::Debug::LogError("Building '" + name() + "': " + what);
 }
-
-// Handlers of the drag, sale, destruction and upgrade features; they act on nothing yet. The booster
-// handlers live with the firing (BuildingFiring.cpp).
-void Building::CheckBuildSwapCondition(float, float, engine::GameObject*) {}
-void Building::OnSellBuildingAction(int) {}
-void Building::OnRemoveBuildBtnAction(bool) {}
-void Building::OnUpgradeGunUsingCard(BuildingType, int) {}
 
 void Building::VisitRefs(engine::RefVisitor& visitor) {
     visitor.optional("targetEnemy", targetEnemy);

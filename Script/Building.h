@@ -170,6 +170,8 @@ private:
     /// when the row is missing (`consequence` says what is skipped).
     const weaponData* Weapon(int type, const std::string& consequence);
     const buildingData* BuildingRow(const std::string& consequence);
+    /// The row of building level `level` in the mounted gun's table.
+    const buildingData* BuildingRowAt(int level, const std::string& consequence);
     void LogDataError(const std::string& what) const;
 
     // Firing (BuildingFiring.cpp).
@@ -190,6 +192,11 @@ private:
     bool IsBeamRunning() const;
     void PlaySound(const char* name) const;
 
+    /// This building is the one the tower manager is dragging.
+    bool IsBeingDragged() const;
+
     // Set by the first death event: the hits that follow repeat it, and must not remove the building again.
     bool isDestroyed_ = false;
+    // Set by the sale: the building lingers a moment, and must not be sold or dragged again meanwhile.
+    bool isSold_ = false;
 };

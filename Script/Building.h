@@ -194,6 +194,8 @@ private:
 
     /// This building is the one the tower manager is dragging.
     bool IsBeingDragged() const;
+    /// The slot height `height` lies on, within a rounding error; otherwise `height` itself.
+    static float OnSlot(float height);
 
     // Set by the first death event: the hits that follow repeat it, and must not remove the building again.
     bool isDestroyed_ = false;

@@ -2,6 +2,7 @@
 // building, the sale, its health bar after a hit, its fall, and the freeze at Play.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "Script/Actions.h"
@@ -22,6 +23,7 @@ constexpr double kSlotMoveSeconds = 0.15;
 constexpr double kDragScaleSeconds = 0.2;
 constexpr float kDraggedScale = 1.25f;
 constexpr double kSoldLingerSeconds = 0.1;
+constexpr float kSlotTolerance = 0.01f;
 
 void SetPanelShown(const BuildingUIData* record, bool shown) {
     if (record)
@@ -73,9 +75,7 @@ void Building::OnPointerDown() {
     engine::Tween::Scale(*t, glm::vec3(kDraggedScale), kDragScaleSeconds);
     manager->dragBuildingReference = gameObject();
     manager->isStartDragging = true;
-    const float y = t->position().y;
-    const float slot = manager->FindNearestValue(y);
-    manager->SelectedBuildYPosition = slot != -1 ? slot : y;
+    manager->SelectedBuildYPosition = OnSlot(t->position().y);
     SetPanelShown(buildData.get(), false);
 }
 
@@ -103,7 +103,7 @@ void Building::CheckBuildSwapCondition(float y, float actualPos, engine::GameObj
     BuildingManager* manager = BuildingManager::instance.get();
     // A move still under way ends first, so the test and the next move start from a slot.
     engine::Tween::Kill(*transform(), true);
-    const float h = transform()->position().y;
+    const float h = OnSlot(transform()->position().y);
     if (y < actualPos && y <= h && h < actualPos)
         MoveUp();
     else if (y > actualPos && actualPos < h && h <= y)
@@ -115,14 +115,22 @@ void Building::CheckBuildSwapCondition(float y, float actualPos, engine::GameObj
 
 void Building::MoveUp() {
     engine::Transform* t = transform();
-    engine::Tween::MoveY(*t, t->position().y + kSlotSpacing, kSlotMoveSeconds);
+    engine::Tween::MoveY(*t, OnSlot(OnSlot(t->position().y) + kSlotSpacing), kSlotMoveSeconds);
     if (buildData) buildData->buildIndex -= 1;
 }
 
 void Building::MoveDown() {
     engine::Transform* t = transform();
-    engine::Tween::MoveY(*t, t->position().y - kSlotSpacing, kSlotMoveSeconds);
+    engine::Tween::MoveY(*t, OnSlot(OnSlot(t->position().y) - kSlotSpacing), kSlotMoveSeconds);
     if (buildData) buildData->buildIndex += 1;
+}
+
+// Heights reached by adding and taking away the spacing drift from the slots by a rounding error or two,
+// enough to fail the exact comparisons of the next swap; the slot they stand for is meant.
+float Building::OnSlot(float height) {
+    const BuildingManager* manager = BuildingManager::instance.get();
+    const float slot = manager ? manager->FindNearestValue(height) : -1;
+    return slot != -1 && std::abs(slot - height) < kSlotTolerance ? slot : height;
 }
 
 // --- Sale --------------------------------------------------------------------------------------------

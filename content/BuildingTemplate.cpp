@@ -491,8 +491,8 @@ void MakeGunPanel(Building& b, const GameData* data, Transform* building) {
     b.gunCardParent = cards;
     for (int type = 0; type < static_cast<int>(kGunNames.size()); ++type)
         MakeGunCard(b, type, data, cards->transform());
-    // The hand lands on the button's title, above the cards, where a tap opens the gun choice.
-    GameObject* handPoint = Ui("SelectBtnHandPoint", s, {0, 0}, {90, 70});
+    // The hand lands beside the button's title, above the cards, where a tap opens the gun choice.
+    GameObject* handPoint = Ui("SelectBtnHandPoint", s, {0, 0}, {130, 70});
     b.selectBtnHandIcon = Hand("SelectBtnHandIcon", handPoint->transform());
     select->gameObject()->SetActive(false); // a new building's spawn shows it
     b.selectGunBtn = select->gameObject();

@@ -232,25 +232,28 @@ void Building::SetUpGun() {
 }
 
 void Building::RaiseGunLevel() {
-    BuildingUIData& record = *buildData;
     const int stored = StoredGunLevel(buildingType);
-    if (record.gunLevel >= stored) return;
+    if (buildData->gunLevel >= stored) return;
+    // Panel, damage, fire rate and next price follow the raised level at once.
+    if (TakeGunLevel(stored, "the stored level")) DisplayGunData(false, true);
+}
 
+bool Building::TakeGunLevel(int level, const std::string& what) {
+    BuildingUIData& record = *buildData;
     const int type = static_cast<int>(buildingType);
     const weaponData* weapon = Weapon(type, "the gun level is not raised");
-    if (!weapon) return;
-    if (static_cast<size_t>(stored) >= weapon->levelData.size()) {
+    if (!weapon) return false;
+    if (level < 0 || static_cast<size_t>(level) >= weapon->levelData.size()) {
         LogDataError("weapons[" + std::to_string(type) + "].levelData has " +
-                     Count(weapon->levelData.size()) + " gun levels, below the stored level " +
-                     std::to_string(stored) + "; the gun level is not raised");
-        return;
+                     Count(weapon->levelData.size()) + " gun levels, below " + what + " " +
+                     std::to_string(level) + "; the gun level is not raised");
+        return false;
     }
-    record.gunLevel = stored;
-    // The carried step may not exist in the raised level: it stops at that level's last step.
-    const int steps = static_cast<int>(weapon->levelData[stored].weaponLevelDetailData.size());
+    record.gunLevel = level;
+    // The carried step may not exist in the new level: it stops at that level's last step.
+    const int steps = static_cast<int>(weapon->levelData[level].weaponLevelDetailData.size());
     record.gunUpgradeValue = std::clamp(record.gunUpgradeValue, 0, std::max(steps - 1, 0));
-    // Panel, damage, fire rate and next price follow the raised level at once.
-    DisplayGunData(false, true);
+    return true;
 }
 
 void Building::TurnOnGunCardScreen(const std::vector<int>& numbers) {

@@ -166,6 +166,9 @@ private:
     /// The first frame's set-up of the mounted gun, ending with the raise to the stored gun-type level.
     void SetUpGun();
     void RaiseGunLevel();
+    /// Sets the gun level to `level` of the mounted gun's table, the step kept within that level; false,
+    /// with one error line naming `what`, when the table has no such level.
+    bool TakeGunLevel(int level, const std::string& what);
     /// Table rows with their bounds checked: null, and one error line naming this building and the table,
     /// when the row is missing (`consequence` says what is skipped).
     const weaponData* Weapon(int type, const std::string& consequence);

@@ -246,22 +246,8 @@ void Building::OnUpgradeBuildingBtnClick() {
 
 void Building::OnUpgradeGunUsingCard(BuildingType type, int level) {
     if (!buildData || type == BuildingType::None || type != buildingType) return;
-    BuildingUIData& record = *buildData;
-    if (level < record.gunLevel) return;
-
-    const weaponData* weapon = Weapon(static_cast<int>(type), "the gun level is not raised");
-    if (!weapon) return;
-    if (static_cast<size_t>(level) >= weapon->levelData.size()) {
-        LogDataError("weapons[" + std::to_string(static_cast<int>(type)) + "].levelData has " +
-                     std::to_string(weapon->levelData.size()) + " gun levels, none for level " +
-                     std::to_string(level) + "; the gun level is not raised");
-        return;
-    }
-    record.gunLevel = level;
-    // The carried step may not exist in the new level: it stops at that level's last step.
-    const int steps = static_cast<int>(weapon->levelData[level].weaponLevelDetailData.size());
-    record.gunUpgradeValue = std::clamp(record.gunUpgradeValue, 0, std::max(steps - 1, 0));
-    DisplayGunData(false, false);
+    if (level < buildData->gunLevel) return;
+    if (TakeGunLevel(level, "the diamond level")) DisplayGunData(false, false);
 }
 
 void Building::RegisterMethods(engine::MethodTable& table) {

@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "kit/AudioManager.h"
 #include "kit/GameManager.h"
+#include "support/KitRecords.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -104,14 +105,6 @@ protected:
     static GameObject* Child(const Building& b, const std::string& path) {
         return b.transform()->Find(path) ? b.transform()->Find(path)->gameObject() : nullptr;
     }
-    static std::vector<std::string> Sounds() {
-        std::vector<std::string> names;
-        const VarnelKit::AudioManager* audio = VarnelKit::AudioManager::instance.get();
-        for (const auto& play : engine::Audio::System().nullDevice()->plays())
-            for (const VarnelKit::Sounds& s : audio->sounds)
-                if (s.clip && s.clip->name() == play.clip) names.push_back(s.Name);
-        return names;
-    }
 };
 
 TEST_F(BuildingPanelTapTest, EachPanelButtonIsReachedByATapAtItsPlace) {
@@ -140,7 +133,8 @@ TEST_F(BuildingPanelTapTest, EachPanelButtonIsReachedByATapAtItsPlace) {
 
     engine::Audio::System().nullDevice()->ClearPlays();
     TapOn(*Child(*armed, "BuildingDataCanvas/BuildingDataContainer/RemoveBuildBtn"));
-    EXPECT_EQ(Sounds(), (std::vector<std::string>{"ButtonClick"})); // the sell button asked for the pop-up
+    EXPECT_EQ(testing_support::PlayedSounds(),
+              (std::vector<std::string>{"ButtonClick"})); // the sell button asked for the pop-up
 }
 
 TEST_F(BuildingPanelTapTest, TheTutorialHandsShowOverTheirControlsAndLetTheTapsThrough) {

@@ -20,6 +20,7 @@
 #include "kit/AudioManager.h"
 #include "kit/GameManager.h"
 #include "kit/VarnelUtilities.h"
+#include "support/KitRecords.h"
 
 namespace battlefield_testing {
 
@@ -50,23 +51,6 @@ protected:
 
     static Dunmarch::UIManager* screens() { return Dunmarch::UIManager::instance.get(); }
 
-    /// A saved storey with the health and level price its gun table gives (gun 6: none).
-    BuildUIData Record(int buildIndex, int gun, int gunLevel = 0, int step = 0, int level = 1,
-                       int booked = 0) const {
-        BuildUIData r;
-        r.buildIndex = buildIndex;
-        r.buildLevel = level;
-        r.isContainGun = gun != 6;
-        r.gunIndex = gun;
-        r.gunLevel = gunLevel;
-        r.gunUpgradeValue = step;
-        r.totalCoinSpend = booked;
-        const std::vector<buildingData>& rows =
-            gun != 6 ? gameData->weapons[gun].buildData : gameData->buildData;
-        r.hpValue = rows[std::min(level, 4) - 1].health;
-        r.upgradeValue = rows[std::min(level, 4) - 1].upgradeCost;
-        return r;
-    }
     /// Restores the records as the layout file would, top first, and runs until they stand and have had
     /// their first frame.
     std::vector<Building*> Restore(const std::vector<BuildUIData>& records) {
@@ -81,31 +65,9 @@ protected:
     }
     Building* RestoreOne(const BuildUIData& record) { return Restore({record}).back(); }
 
-    /// The names of the sounds played since the last clear, in order.
-    static std::vector<std::string> Sounds() {
-        std::vector<std::string> names;
-        const VarnelKit::AudioManager* audio = VarnelKit::AudioManager::instance.get();
-        for (const auto& play : engine::Audio::System().nullDevice()->plays())
-            for (const VarnelKit::Sounds& s : audio->sounds)
-                if (s.clip && s.clip->name() == play.clip) {
-                    names.push_back(s.Name);
-                    break;
-                }
-        return names;
-    }
+    static std::vector<std::string> Sounds() { return testing_support::PlayedSounds(); }
     static void ClearSounds() { engine::Audio::System().nullDevice()->ClearPlays(); }
-
-    /// The floating alerts on screen, oldest first.
-    static std::vector<std::string> Alerts() {
-        std::vector<std::string> texts;
-        const engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-        for (size_t i = 0; canvas && i < canvas->transform()->childCount(); ++i) {
-            const engine::GameObject* child = canvas->transform()->GetChild(i)->gameObject();
-            if (child->name() == "AlertText" && !child->isTemplate())
-                texts.push_back(child->GetComponentInChildren<engine::Text>()->text());
-        }
-        return texts;
-    }
+    static std::vector<std::string> Alerts() { return testing_support::AlertsOnScreen(); }
 
     /// The saved layout, or an empty list when there is no readable file.
     std::vector<BuildUIData> SavedLayout() const {

@@ -232,25 +232,28 @@ void Building::SetUpGun() {
 }
 
 void Building::RaiseGunLevel() {
-    BuildingUIData& record = *buildData;
     const int stored = StoredGunLevel(buildingType);
-    if (record.gunLevel >= stored) return;
+    if (buildData->gunLevel >= stored) return;
+    // Panel, damage, fire rate and next price follow the raised level at once.
+    if (TakeGunLevel(stored, "the stored level")) DisplayGunData(false, true);
+}
 
+bool Building::TakeGunLevel(int level, const std::string& what) {
+    BuildingUIData& record = *buildData;
     const int type = static_cast<int>(buildingType);
     const weaponData* weapon = Weapon(type, "the gun level is not raised");
-    if (!weapon) return;
-    if (static_cast<size_t>(stored) >= weapon->levelData.size()) {
+    if (!weapon) return false;
+    if (level < 0 || static_cast<size_t>(level) >= weapon->levelData.size()) {
         LogDataError("weapons[" + std::to_string(type) + "].levelData has " +
-                     Count(weapon->levelData.size()) + " gun levels, below the stored level " +
-                     std::to_string(stored) + "; the gun level is not raised");
-        return;
+                     Count(weapon->levelData.size()) + " gun levels, below " + what + " " +
+                     std::to_string(level) + "; the gun level is not raised");
+        return false;
     }
-    record.gunLevel = stored;
-    // The carried step may not exist in the raised level: it stops at that level's last step.
-    const int steps = static_cast<int>(weapon->levelData[stored].weaponLevelDetailData.size());
+    record.gunLevel = level;
+    // The carried step may not exist in the new level: it stops at that level's last step.
+    const int steps = static_cast<int>(weapon->levelData[level].weaponLevelDetailData.size());
     record.gunUpgradeValue = std::clamp(record.gunUpgradeValue, 0, std::max(steps - 1, 0));
-    // Panel, damage, fire rate and next price follow the raised level at once.
-    DisplayGunData(false, true);
+    return true;
 }
 
 void Building::TurnOnGunCardScreen(const std::vector<int>& numbers) {
@@ -406,10 +409,13 @@ const weaponData* Building::Weapon(int type, const std::string& consequence) {
 }
 
 const buildingData* Building::BuildingRow(const std::string& consequence) {
+    return BuildingRowAt(buildData->buildingLevel, consequence);
+}
+
+const buildingData* Building::BuildingRowAt(int level, const std::string& consequence) {
     const BuildingUIData& record = *buildData;
     const weaponData* weapon = Weapon(record.gunIndex, consequence);
     if (!weapon) return nullptr;
-    const int level = record.buildingLevel;
     if (level < 1 || static_cast<size_t>(level) > weapon->buildData.size()) {
         LogDataError("weapons[" + std::to_string(record.gunIndex) + "].buildData has " +
                      Count(weapon->buildData.size()) + " rows, none for building level " +
@@ -422,13 +428,6 @@ const buildingData* Building::BuildingRow(const std::string& consequence) {
 void Building::LogDataError(const std::string& what) const {
     engine::Debug::LogError("Building '" + name() + "': " + what);
 }
-
-// Handlers of the drag, sale, destruction and upgrade features; they act on nothing yet. The booster
-// handlers live with the firing (BuildingFiring.cpp).
-void Building::CheckBuildSwapCondition(float, float, engine::GameObject*) {}
-void Building::OnSellBuildingAction(int) {}
-void Building::OnRemoveBuildBtnAction(bool) {}
-void Building::OnUpgradeGunUsingCard(BuildingType, int) {}
 
 void Building::VisitRefs(engine::RefVisitor& visitor) {
     visitor.optional("targetEnemy", targetEnemy);

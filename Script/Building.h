@@ -166,10 +166,15 @@ private:
     /// The first frame's set-up of the mounted gun, ending with the raise to the stored gun-type level.
     void SetUpGun();
     void RaiseGunLevel();
+    /// Sets the gun level to `level` of the mounted gun's table, the step kept within that level; false,
+    /// with one error line naming `what`, when the table has no such level.
+    bool TakeGunLevel(int level, const std::string& what);
     /// Table rows with their bounds checked: null, and one error line naming this building and the table,
     /// when the row is missing (`consequence` says what is skipped).
     const weaponData* Weapon(int type, const std::string& consequence);
     const buildingData* BuildingRow(const std::string& consequence);
+    /// The row of building level `level` in the mounted gun's table.
+    const buildingData* BuildingRowAt(int level, const std::string& consequence);
     void LogDataError(const std::string& what) const;
 
     // Firing (BuildingFiring.cpp).
@@ -190,6 +195,13 @@ private:
     bool IsBeamRunning() const;
     void PlaySound(const char* name) const;
 
+    /// This building is the one the tower manager is dragging.
+    bool IsBeingDragged() const;
+    /// The slot height `height` lies on, within a rounding error; otherwise `height` itself.
+    static float OnSlot(float height);
+
     // Set by the first death event: the hits that follow repeat it, and must not remove the building again.
     bool isDestroyed_ = false;
+    // Set by the sale: the building lingers a moment, and must not be sold or dragged again meanwhile.
+    bool isSold_ = false;
 };

@@ -50,7 +50,10 @@ constexpr glm::vec2 kPanelSize{300, 200};        // canvas units of the two side
 constexpr float kPanelX = kBodyWidth / 2 + 1.7f; // beside the storey, clear of its face
 constexpr float kMountY = 0.7f;                  // the gun mount sits at the storey's middle
 constexpr float kHandZ = kFrontZ - 0.35f;        // the gun hand stands just off the front face
-constexpr float kHandOffset = 45;                // tutorial hands slide in from here onto their control
+// Tutorial hands: big enough to read at the home view's scale, sliding in from below right onto their
+// control.
+constexpr float kHandSize = 80;
+constexpr float kHandOffset = 70;
 // Editor values of the firing: the pooled bullets per storey and the claim's horizontal reach.
 constexpr int kBulletPool = 10;
 constexpr float kDetectRange = 14;
@@ -75,6 +78,8 @@ constexpr std::array<const char*, 6> kGunNames = {"Bullet", "Laser", "Fire", "Te
 const glm::vec4 kPanelColor{0.08f, 0.1f, 0.16f, 0.8f};
 const glm::vec4 kGold{0.95f, 0.78f, 0.2f, 1};
 const glm::vec4 kWhite{1, 1, 1, 1};
+const glm::vec4 kHandColor{1.0f, 0.9f, 0.75f, 1};
+const glm::vec4 kHandMarkColor{0.3f, 0.2f, 0.1f, 1};
 
 // The walls of one level's model, bottom on the floor.
 void Walls(GameObject& model, glm::vec4 color, float inset = 0) {
@@ -350,9 +355,13 @@ engine::Button* MakeButton(const std::string& name, Transform* parent, glm::vec4
     return go->AddComponent<engine::Button>();
 }
 
-GameObject* Hand(const std::string& name, Transform* parent) {
-    GameObject* hand = Ui(name, parent, {44, 44}, {kHandOffset, -kHandOffset});
-    AddImage(*hand, {1, 0.95f, 0.85f, 1}, "circle", false);
+// A hand of the tutorial, hidden until the progress asks for it. Made after its control's other children,
+// so it is drawn over them; it takes no taps, so the control under it still gets them.
+GameObject* Hand(const std::string& name, Transform* parent,
+                 glm::vec2 position = {kHandOffset, -kHandOffset}) {
+    GameObject* hand = Ui(name, parent, {kHandSize, kHandSize}, position);
+    AddImage(*hand, kHandColor, "circle", false);
+    Label("Mark", hand->transform(), "^", 56, {kHandSize, kHandSize}, {0, 0}, kHandMarkColor);
     hand->SetActive(false);
     return hand;
 }
@@ -381,6 +390,7 @@ void MakeBuildingPanel(Building& b, const GameData* data, Transform* building) {
     record.buildingHealthUpgradeUI = upgradeUi;
     engine::Button* upgrade =
         MakeButton("UpgradeBtn", upgradeUi->transform(), {0.2f, 0.65f, 0.3f, 1}, {200, 60}, {0, 0});
+    upgrade->AddPersistentListener(b, "OnUpgradeBuildingBtnClick");
     record.upgradeButton = upgrade;
     record.buildingUpgradeText = Label("BuildingUpgradeText", upgrade->transform(),
                                        std::to_string(record.upgradeValue), 30, {120, 50}, {20, 0});
@@ -391,6 +401,7 @@ void MakeBuildingPanel(Building& b, const GameData* data, Transform* building) {
 
     engine::Button* sell = MakeButton("RemoveBuildBtn", p, {0.75f, 0.2f, 0.2f, 1}, {140, 44}, {0, -78});
     Label("Text", sell->transform(), "SELL", 26, {140, 44}, {0, 0});
+    sell->AddPersistentListener(b, "OnSellBuilding");
     sell->gameObject()->SetActive(false); // shown while more than one building stands
     b.removeBuildBtn = sell;
 }
@@ -411,6 +422,7 @@ void MakeGunCard(Building& b, int type, const GameData* data, Transform* row) {
     engine::Text* priceText =
         Label("PriceText", buy->transform(), std::to_string(price), 20, {60, 40}, {10, 0});
     AddImage(*Ui("CoinIcon", buy->transform(), {20, 20}, {-28, 0}), kGold, "circle", false);
+    buy->AddPersistentListener(b, "OnSelectGun", type);
     script->SetUnlockBtn(buy);
     script->unlockCost = price;
     card->SetActive(false);
@@ -422,8 +434,11 @@ void MakeGunCard(Building& b, int type, const GameData* data, Transform* row) {
     entry.upgradeCost = priceText;
     entry.gunIcon = iconImage;
     b.gunCardList.push_back(entry);
-    if (type == static_cast<int>(BuildingType::BulletBuilding)) b.bulletHandIcon = Hand("BulletHandIcon", c);
-    if (type == static_cast<int>(BuildingType::ChakriBuilding)) b.chakriHandIcon = Hand("ChakriHandIcon", c);
+    // Shown where they stand, on the card's buy button.
+    if (type == static_cast<int>(BuildingType::BulletBuilding))
+        b.bulletHandIcon = Hand("BulletHandIcon", c, {20, -70});
+    if (type == static_cast<int>(BuildingType::ChakriBuilding))
+        b.chakriHandIcon = Hand("ChakriHandIcon", c, {20, -70});
 }
 
 // Separators on the step bar: after an always-present first cell, each shown line takes an equal cell and
@@ -463,9 +478,9 @@ void MakeGunPanel(Building& b, const GameData* data, Transform* building) {
 
     // The select-gun button holds the offered cards, so they go with it once a gun is bought.
     engine::Button* select = MakeButton("SelectGunBtn", root, kPanelColor, kPanelSize, {0, 0});
+    select->AddPersistentListener(b, "OnGunSelectBtnClick");
     Transform* s = select->transform();
     Label("Text", s, "SELECT GUN", 28, {280, 36}, {0, 78});
-    b.selectBtnHandIcon = Hand("SelectBtnHandIcon", s);
     GameObject* cards = Ui("GunCardParent", s, {290, 150}, {0, -18});
     auto* row = cards->AddComponent<engine::HorizontalLayoutGroup>();
     row->spacing = 6;
@@ -476,6 +491,9 @@ void MakeGunPanel(Building& b, const GameData* data, Transform* building) {
     b.gunCardParent = cards;
     for (int type = 0; type < static_cast<int>(kGunNames.size()); ++type)
         MakeGunCard(b, type, data, cards->transform());
+    // The hand lands beside the button's title, above the cards, where a tap opens the gun choice.
+    GameObject* handPoint = Ui("SelectBtnHandPoint", s, {0, 0}, {130, 70});
+    b.selectBtnHandIcon = Hand("SelectBtnHandIcon", handPoint->transform());
     select->gameObject()->SetActive(false); // a new building's spawn shows it
     b.selectGunBtn = select->gameObject();
 
@@ -494,6 +512,7 @@ void MakeGunPanel(Building& b, const GameData* data, Transform* building) {
     Label("DamageLabel", c, "DMG", 24, {70, 34}, {-95, -24});
     b.damageText = Label("DamageText", c, "0", 28, {120, 34}, {0, -24});
     engine::Button* upgrade = MakeButton("UpgradeGunBtn", c, {0.2f, 0.65f, 0.3f, 1}, {200, 54}, {0, -70});
+    upgrade->AddPersistentListener(b, "OnUpgradeGun");
     b.upgradeCostText = Label("UpgradeCostText", upgrade->transform(), "0", 28, {120, 46}, {20, 0});
     AddImage(*Ui("CoinIcon", upgrade->transform(), {30, 30}, {-60, 0}), kGold, "circle", false);
     b.upgradeGunHandIcon = Hand("UpgradeGunHandIcon", upgrade->transform());

@@ -92,6 +92,24 @@ protected:
         return object ? object->GetComponent<Building>() : nullptr;
     }
 
+    /// A saved storey with the health and level price its gun table gives (gun 6: none, the template's).
+    BuildUIData Record(int buildIndex, int gun, int gunLevel = 0, int step = 0, int level = 1,
+                       int booked = 0) const {
+        BuildUIData r;
+        r.buildIndex = buildIndex;
+        r.buildLevel = level;
+        r.isContainGun = gun != 6;
+        r.gunIndex = gun;
+        r.gunLevel = gunLevel;
+        r.gunUpgradeValue = step;
+        r.totalCoinSpend = booked;
+        const std::vector<buildingData>& rows =
+            gun != 6 ? gameData->weapons[gun].buildData : gameData->buildData;
+        r.hpValue = rows[std::min(level, 4) - 1].health;
+        r.upgradeValue = rows[std::min(level, 4) - 1].upgradeCost;
+        return r;
+    }
+
     static int ErrorLines() {
         return static_cast<int>(
             std::count_if(engine::Debug::Lines().begin(), engine::Debug::Lines().end(),

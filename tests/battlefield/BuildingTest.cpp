@@ -25,21 +25,8 @@ protected:
         LoadEnvironment();
     }
 
-    /// A saved record with the health and price its gun table gives.
     BuildUIData Saved(int buildIndex, int level, int gun, int gunLevel, int step) const {
-        BuildUIData r;
-        r.buildIndex = buildIndex;
-        r.buildLevel = level;
-        r.isContainGun = gun != 6;
-        r.gunIndex = gun;
-        r.gunLevel = gunLevel;
-        r.gunUpgradeValue = step;
-        if (gun != 6) {
-            const buildingData& row = gameData->weapons[gun].buildData[std::min(level, 4) - 1];
-            r.hpValue = row.health;
-            r.upgradeValue = row.upgradeCost;
-        }
-        return r;
+        return Record(buildIndex, gun, gunLevel, step, level);
     }
     /// Restores one building from the layout as the tower does (its panels shown, first frame not yet run).
     Building* Restore(const BuildUIData& saved) {

@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "kit/AudioManager.h"
 #include "kit/GameManager.h"
+#include "support/KitRecords.h"
 #include "support/WorldFixture.h"
 
 using Dunmarch::UIManager;
@@ -144,30 +145,8 @@ protected:
         return calls;
     }
 
-    /// The names of the sounds played so far, in order.
-    static std::vector<std::string> Sounds() {
-        std::vector<std::string> names;
-        const VarnelKit::AudioManager* audio = VarnelKit::AudioManager::instance.get();
-        for (const auto& play : engine::Audio::System().nullDevice()->plays())
-            for (const VarnelKit::Sounds& s : audio->sounds)
-                if (s.clip && s.clip->name() == play.clip) {
-                    names.push_back(s.Name);
-                    break;
-                }
-        return names;
-    }
-
-    /// The floating alerts on screen.
-    static std::vector<std::string> Alerts() {
-        std::vector<std::string> texts;
-        const GameObject* canvas = GameObject::Find("Canvas");
-        for (size_t i = 0; canvas && i < canvas->transform()->childCount(); ++i) {
-            const GameObject* child = canvas->transform()->GetChild(i)->gameObject();
-            if (child->name() == "AlertText" && !child->isTemplate())
-                texts.push_back(child->GetComponentInChildren<engine::Text>()->text());
-        }
-        return texts;
-    }
+    static std::vector<std::string> Sounds() { return testing_support::PlayedSounds(); }
+    static std::vector<std::string> Alerts() { return testing_support::AlertsOnScreen(); }
 
     /// A raise of OnStartGame: when, and how many buildings were standing then.
     struct Start {

@@ -66,9 +66,19 @@ void GunSelection::OnDisable() {
 void GunSelection::SetAllTickIconData() {
     const BuildingManager* tower = BuildingManager::instance.get();
     const std::vector<int> chosen = tower ? tower->unlockGunNumber : std::vector<int>{};
-    const bool isChosen = std::find(chosen.begin(), chosen.end(), static_cast<int>(gunType)) != chosen.end();
+    const int gun = static_cast<int>(gunType);
+    const Row row = RowOf(*this);
+    // A row shows the one gun the list holds for it; ticking every chosen gun in each row would record the
+    // last of them as the row's choice, and a confirmation would then store three of one gun.
+    bool isChosen;
+    if (row == Row::None) {
+        isChosen = std::find(chosen.begin(), chosen.end(), gun) != chosen.end();
+    } else {
+        const auto entry = static_cast<size_t>(row) - 1;
+        isChosen = entry < chosen.size() && chosen[entry] == gun;
+    }
     if (engine::GameObject* tick = tickIcon.get()) tick->SetActive(isChosen);
-    if (isChosen) RecordChoice(RowOf(*this), gunType);
+    if (isChosen) RecordChoice(row, gunType);
 }
 
 void GunSelection::OnSelectGun() {

@@ -19,7 +19,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Ticks the tile when its gun is among the chosen guns, and then records it as its row's choice.
+    /// Ticks the tile when its gun is its row's entry of the chosen-gun list (first, second, third; a tile of
+    /// no row: anywhere in the list), and then records it as its row's choice.
     void SetAllTickIconData();
     /// The tile's button: unticks the row, ticks this tile and records its gun.
     void OnSelectGun();

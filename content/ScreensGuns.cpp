@@ -27,13 +27,14 @@ constexpr int kChakri = static_cast<int>(BuildingType::ChakriBuilding);
 std::string GunName(int type) { return kShopGunNames[type]; }
 
 /// The card's cover while its gun is not among the chosen guns; it takes the taps meant for the card.
-GameObject* LockCover(GameObject& card) {
+GameObject* LockCover(GameObject& card, const std::string& gun) {
     GameObject* lock = UiFill("LockObjectBase", card);
     auto* cover = lock->AddComponent<engine::Image>();
     cover->color = kLockColor;
     cover->sprite = "rounded";
-    UiText("LockText", *lock, {kCentre, {420, 60}, {0, 30}}, "Locked", 44, kMutedColor);
-    UiText("LockHint", *lock, {kCentre, {420, 50}, {0, -30}}, "Choose it under Guns", 32, kMutedColor);
+    UiText("LockTitle", *lock, {kCentre, {420, 56}, {0, 60}}, gun + " Gun", 38);
+    UiText("LockText", *lock, {kCentre, {420, 56}, {0, 0}}, "Locked", 42, kMutedColor);
+    UiText("LockHint", *lock, {kCentre, {420, 50}, {0, -56}}, "Choose it under Guns", 32, kMutedColor);
     lock->SetActive(false);
     return lock;
 }
@@ -78,7 +79,7 @@ void GunUpgradeCard(Dunmarch::UIManager& screens, GameObject& content, int type,
                           ->gameObject();
     max->SetActive(false);
     item->maxUpgradeDetailsObject = max;
-    item->lockObjectBase = LockCover(*card);
+    item->lockObjectBase = LockCover(*card, GunName(type));
 }
 
 /// One tile of the weapon-select screen (138 x 190), a button of its own.

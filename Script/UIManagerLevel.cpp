@@ -198,6 +198,26 @@ void UIManager::RegisterMethods(engine::MethodTable& table) {
     table.Add<UIManager, &UIManager::OpenGameWinScreen>("OpenGameWinScreen");
     table.Add<UIManager, &UIManager::OnClaimBtnClick>("OnClaimBtnClick");
     table.Add<UIManager, &UIManager::OpenTutorialScreen>("OpenTutorialScreen");
+    table.Add<UIManager, &UIManager::OnAddBuildingBtnClick>("OnAddBuildingBtnClick");
+    table.Add<UIManager, &UIManager::OnUpgradeWeaponsBtnClick>("OnUpgradeWeaponsBtnClick");
+    table.Add<UIManager, &UIManager::OpenUpgradeScreen>("OpenUpgradeScreen");
+    table.Add<UIManager, &UIManager::CloseUpgradeScreen>("CloseUpgradeScreen");
+    table.Add<UIManager, &UIManager::OnWeaponsBtnClick>("OnWeaponsBtnClick");
+    table.Add<UIManager, &UIManager::OnDefenceBtnClick>("OnDefenceBtnClick");
+    table.Add<UIManager, &UIManager::OnBlightmoorBtnClick>("OnBlightmoorBtnClick");
+    table.Add<UIManager, &UIManager::OpenBlightmoorScreen>("OpenBlightmoorScreen");
+    table.Add<UIManager, &UIManager::CloseBlightmoorScreen>("CloseBlightmoorScreen");
+    table.Add<UIManager, &UIManager::CloseSellScreen>("CloseSellScreen");
+    table.Add<UIManager, &UIManager::OnYesButtonClick>("OnYesButtonClick");
+    table.Add<UIManager, &UIManager::SoundBtnClick>("SoundBtnClick");
+    table.Add<UIManager, &UIManager::MusicBtnClick>("MusicBtnClick");
+    table.Add<UIManager, &UIManager::HapticBtnClick>("HapticBtnClick");
+    table.Add<UIManager, &UIManager::OnSelectWeaponBtnClick>("OnSelectWeaponBtnClick");
+    table.Add<UIManager, &UIManager::OnSelectGunBtnClick>("OnSelectGunBtnClick");
+    table.Add<UIManager, &UIManager::CloseSelectWeaponScreen>("CloseSelectWeaponScreen");
+    table.Add<UIManager, &UIManager::OpenGunSelectPopUp>("OpenGunSelectPopUp");
+    table.Add<UIManager, &UIManager::CloseGunSelectPopUp>("CloseGunSelectPopUp");
+    table.Add<UIManager, &UIManager::OnSelectGun>("OnSelectGun");
 }
 
 } // namespace Dunmarch

@@ -31,4 +31,7 @@ void BuildTutorialScreen(Dunmarch::UIManager& screens, engine::GameObject& canva
 void BuildWeaponSelectScreen(Dunmarch::UIManager& screens, engine::GameObject& canvas);
 void BuildGunSelectScreen(Dunmarch::UIManager& screens, engine::GameObject& canvas);
 
+/// The upgrade screen's gun tab: one card per gun type under `content`, each buying its next gun level.
+void BuildGunUpgradeCards(Dunmarch::UIManager& screens, engine::GameObject& content);
+
 } // namespace content

@@ -2,6 +2,7 @@
 #include "Script/UIManager.h"
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
+#include "content/ToggleIconLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -79,23 +80,40 @@ void BuildGameScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
 void BuildPauseScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     GameObject* pause = AddScreen(screens, canvas, ScreenName::PauseScreen, kDimColor);
     GameObject* panel = UiDialog(*pause, "Paused", {kCentre, {800, 1150}, {0, 0}});
-    // The toggles: an icon whose sprite says on or off, beside the setting's name.
+    // The toggles: an icon whose sprite says on or off, beside the setting's name; the icon's look and
+    // the "On"/"Off" text follow the sprite.
     struct Toggle {
         const char* button;
         const char* image;
         const char* label;
+        const char* handler;
         float y;
         engine::Ref<engine::Image>* field;
     };
-    const Toggle toggles[] = {{"SoundBtn", "SoundImage", "Sound", 300, &screens.soundImage},
-                              {"MusicBtn", "MusicImage", "Music", 160, &screens.musicImage},
-                              {"HapticBtn", "HapticImage", "Haptic", 20, &screens.hapticImage}};
-    for (const Toggle& t : toggles) {
-        engine::Button* button = UiButton(t.button, *panel, {kCentre, {560, 120}, {0, t.y}}, t.label);
-        *t.field = UiImage(t.image, *button->gameObject(), {kLeft, {80, 80}, {25, 0}}, kWhite, "circle");
-    }
+    const Toggle toggles[] = {
+        {"SoundBtn", "SoundImage", "Sound", "SoundBtnClick", 300, &screens.soundImage},
+        {"MusicBtn", "MusicImage", "Music", "MusicBtnClick", 160, &screens.musicImage},
+        {"HapticBtn", "HapticImage", "Haptic", "HapticBtnClick", 20, &screens.hapticImage},
+    };
     screens.unmuteSound = screens.unmuteMusic = screens.unmuteVibration = "circle";
     screens.muteSound = screens.muteMusic = screens.muteVibration = "rounded";
+    for (const Toggle& t : toggles) {
+        engine::Button* button = UiButton(t.button, *panel, {kCentre, {560, 120}, {0, t.y}}, t.label);
+        button->AddPersistentListener(screens, t.handler);
+        GameObject* go = button->gameObject();
+        engine::Image* icon = UiImage(t.image, *go, {kLeft, {80, 80}, {25, 0}}, kWhite, "circle");
+        *t.field = icon;
+        engine::Image* strike =
+            UiImage("Strike", *icon->gameObject(), {kCentre, {104, 12}, {0, 0}}, {0.9f, 0.15f, 0.15f, 1}, "");
+        strike->transform()->SetLocalEulerAngles({0, 0, 45});
+        auto* look = go->AddComponent<ToggleIconLook>();
+        look->icon = icon;
+        look->strike = strike->gameObject();
+        look->stateText = UiText("StateText", *go, {kRight, {120, 80}, {-20, 0}}, "On", 44);
+        look->onSprite = "circle";
+        look->back = go->GetComponent<engine::Image>();
+        look->onBackColor = look->back->color;
+    }
     UiButton("ResumeBtn", *panel, {kCentre, {560, 120}, {0, -140}}, "Resume", kGoColor)
         ->AddPersistentListener(screens, "OnResumeBtnClick");
     UiButton("RestartBtn", *panel, {kCentre, {560, 120}, {0, -280}}, "Restart")

@@ -4,6 +4,7 @@
 #include "content/ScreensUi.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,8 +15,10 @@ namespace {
 using engine::GameObject;
 
 constexpr glm::vec4 kSplashColor{0.07f, 0.09f, 0.15f, 1};
-constexpr glm::vec2 kGroupSize{240, 250};
-constexpr float kGroupsY = 380; // the row of button groups above the Play button
+// The row of button groups between the tower's ground storey and the Play button, low enough that the ground
+// storey's panels stay free to tap.
+constexpr glm::vec2 kGroupSize{250, 160};
+constexpr float kGroupsY = 290;
 
 /// A balance in a bar along the top: an icon and the amount.
 engine::Text* BalanceBar(const std::string& name, GameObject& screen, glm::vec2 anchor, float x,
@@ -31,11 +34,11 @@ engine::Text* PriceRow(GameObject& group, const std::string& iconName, const std
                        GameObject** icon = nullptr) {
     engine::Image* coin = UiImage(iconName, group, {kBottom, {46, 46}, {-55, 22}}, kCoinColor, "circle");
     if (icon) *icon = coin->gameObject();
-    return UiText(textName, group, {kBottom, {150, 60}, {25, 15}}, "0", 44, kCoinColor);
+    return UiText(textName, group, {kBottom, {150, 54}, {25, 12}}, "0", 44, kCoinColor);
 }
 
-GameObject* Group(const std::string& name, GameObject& screen, float x) {
-    return UiImage(name, screen, {kBottom, kGroupSize, {x, kGroupsY}}, kPanelColor)->gameObject();
+GameObject* Group(const std::string& name, GameObject& row) {
+    return UiImage(name, row, {kCentre, kGroupSize, {0, 0}}, kPanelColor)->gameObject();
 }
 
 } // namespace
@@ -56,24 +59,42 @@ void BuildHomeScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     screens.homeDiamondText =
         BalanceBar("DiamondBar", *home, kTopRight, -30, kDiamondColor, "HomeDiamondText");
     screens.currentChapterText = UiText("CurrentChapterText", *home, {kTop, {600, 110}, {0, -250}}, "", 72);
-    UiButton("BlightmoorBtn", *home, {kTopRight, {200, 100}, {-30, -255}}, "City");
+    UiButton("BlightmoorBtn", *home, {kTopRight, {200, 100}, {-30, -255}}, "City")
+        ->AddPersistentListener(screens, "OnBlightmoorBtnClick");
 
     // Play, with the tutorial's hand that slides onto it.
-    GameObject* playBase = UiObject("PlayBase", *home, {kBottom, {440, 200}, {0, 120}});
+    GameObject* playBase = UiObject("PlayBase", *home, {kBottom, {440, 200}, {0, 60}});
     engine::Button* play = UiButton("PlayBtn", *playBase, {kCentre, {400, 170}, {0, 0}}, "PLAY", kGoColor);
     play->gameObject()->SetTag("PlayBtn");
     play->AddPersistentListener(screens, "OnPlayBtnClick");
     screens.playBtn = play->gameObject();
-    screens.playBtnHandIcon = UiHand("PlayBtnHandIcon", *play->gameObject(), {170, -110});
+    // The hand lands beside the label, so "PLAY" stays readable under it.
+    screens.playBtnHandIcon =
+        UiHand("PlayBtnHandIcon", *UiAimPoint(*play->gameObject(), {135, -30}), {120, -110});
 
-    GameObject* addBuilding = Group("AddBuildingBase", *home, -390);
-    UiButton("AddBuildingBtn", *addBuilding, {kTop, {220, 130}, {0, -12}}, "+ Storey");
+    // The shop groups in one row; a hidden group gives its place to the others.
+    GameObject* row = UiObject("ShopRow", *home, {kBottom, {1060, kGroupSize.y}, {0, kGroupsY}});
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 20;
+    layout->childControlWidth = false;
+    layout->childControlHeight = false;
+    layout->childForceExpandWidth = false;
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+
+    GameObject* addBuilding = Group("AddBuildingBase", *row);
+    engine::Button* add = UiButton("AddBuildingBtn", *addBuilding, {kTop, {230, 80}, {0, -8}}, "+ Storey");
+    SetLabelSize(*add, 44);
+    add->AddPersistentListener(screens, "OnAddBuildingBtnClick");
     screens.buildingAddCoinText = PriceRow(*addBuilding, "CoinIcon", "BuildingAddCoinText");
     screens.addBuildingBase = addBuilding;
 
-    GameObject* energy = Group("UpgradeEnergyBase", *home, -130);
-    screens.energyUpdateCoinButton = UiButton(
-        "EnergyFillValueIncrease", *energy, {kTop, {220, 130}, {0, -12}}, "Energy", {0.4f, 0.72f, 0.28f, 1});
+    // The energy-fill upgrade and the booster offer wait for their handlers: the group is kept in a
+    // hidden holder, so the home screen's showing it changes nothing on screen.
+    GameObject* energyHolder = UiObject("EnergyFillHolder", *row, {kCentre, kGroupSize, {0, 0}});
+    energyHolder->SetActive(false);
+    GameObject* energy = Group("UpgradeEnergyBase", *energyHolder);
+    screens.energyUpdateCoinButton = UiButton("EnergyFillValueIncrease", *energy, {kTop, {230, 80}, {0, -8}},
+                                              "Energy", {0.4f, 0.72f, 0.28f, 1});
     screens.energyFillUpgradeText =
         UiText("EnergyFillUpgradeText", *energy, {kTop, {220, 60}, {0, -145}}, "1.0X", 44);
     GameObject* coinIcon = nullptr;
@@ -87,12 +108,17 @@ void BuildHomeScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
                                             {kCentre, {56, 56}, {0, 0}}, {0.3f, 0.3f, 0.35f, 1});
     screens.upgradeEnergyBase = energy;
 
-    GameObject* weapons = Group("WeaponLevelUpBase", *home, 130);
-    UiButton("UpgradeWeaponsBtn", *weapons, {kCentre, {220, 200}, {0, 0}}, "Upgrade");
+    GameObject* weapons = Group("WeaponLevelUpBase", *row);
+    engine::Button* upgrade =
+        UiButton("UpgradeWeaponsBtn", *weapons, {kCentre, {230, 140}, {0, 0}}, "Upgrade");
+    SetLabelSize(*upgrade, 44);
+    upgrade->AddPersistentListener(screens, "OnUpgradeWeaponsBtnClick");
     screens.weaponLevelUpBase = weapons;
 
-    GameObject* loadout = Group("SelectGunBase", *home, 390);
-    UiButton("SelectWeaponBtn", *loadout, {kCentre, {220, 200}, {0, 0}}, "Guns");
+    GameObject* loadout = Group("SelectGunBase", *row);
+    engine::Button* guns = UiButton("SelectWeaponBtn", *loadout, {kCentre, {230, 140}, {0, 0}}, "Guns");
+    SetLabelSize(*guns, 44);
+    guns->AddPersistentListener(screens, "OnSelectWeaponBtnClick");
     screens.selectGunBase = loadout;
 }
 

@@ -1,8 +1,7 @@
-// The home screen's pop-ups and the city screen: upgrades, the defence pop-up, the sale question, the
-// tutorial hint, the choice of guns and the gun cards.
+// The home screen's pop-ups: the upgrade screen with its two tabs, the defence pop-up, the sale question and
+// the tutorial hint.
 #include <string>
 
-#include "Script/GunCard.h"
 #include "Script/UIManager.h"
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
@@ -16,14 +15,7 @@ namespace {
 
 using engine::GameObject;
 
-constexpr glm::vec4 kCityColor{0.18f, 0.13f, 0.24f, 1};
 constexpr glm::vec4 kTabColor{0.2f, 0.26f, 0.38f, 1};
-
-// The card colour of each gun, by BuildingType value: one look per gun, the same as its model's.
-constexpr glm::vec4 kGunColors[] = {{0.75f, 0.75f, 0.8f, 1}, {0.9f, 0.25f, 0.3f, 1},  {1.0f, 0.55f, 0.15f, 1},
-                                    {0.45f, 0.6f, 1.0f, 1},  {0.85f, 0.85f, 0.3f, 1}, {0.35f, 0.6f, 0.3f, 1}};
-constexpr const char* kGunNames[] = {"Bullet", "Laser", "Fire", "Tesla", "Chakri", "Grenade"};
-constexpr int kChakri = static_cast<int>(BuildingType::ChakriBuilding);
 
 } // namespace
 
@@ -31,9 +23,14 @@ void BuildUpgradeScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     // Over the lower half: the camera moves up to the tower while this is open.
     GameObject* upgrade = AddScreen(screens, canvas, ScreenName::UpgradeScreen, {0, 0, 0, 0.25f});
     GameObject* panel = UiDialog(*upgrade, "Upgrade", {kBottom, {1000, 1100}, {0, 40}});
-    UiCloseButton("CloseUpgradeScreen", *panel);
-    UiButton("WeaponsBtn", *panel, {kTop, {440, 110}, {-230, -160}}, "Guns", kTabColor);
-    UiButton("DefenceBtn", *panel, {kTop, {440, 110}, {230, -160}}, "Defences", kTabColor);
+    UiCloseButton("CloseUpgradeScreen", *panel)->AddPersistentListener(screens, "CloseUpgradeScreen");
+    UiButton("WeaponsBtn", *panel, {kTop, {440, 110}, {-230, -160}}, "Guns", kTabColor)
+        ->AddPersistentListener(screens, "OnWeaponsBtnClick");
+    // The defence tab waits for its cards: hidden until they are wired.
+    engine::Button* defenceTab =
+        UiButton("DefenceBtn", *panel, {kTop, {440, 110}, {230, -160}}, "Defences", kTabColor);
+    defenceTab->AddPersistentListener(screens, "OnDefenceBtnClick");
+    defenceTab->gameObject()->SetActive(false);
     screens.weaponFocus =
         UiImage("WeaponFocus", *panel, {kTop, {440, 12}, {-230, -275}}, kCoinColor)->gameObject();
     GameObject* defenceFocus =
@@ -41,7 +38,7 @@ void BuildUpgradeScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     defenceFocus->SetActive(false);
     screens.defenceFocus = defenceFocus;
     GameObject* guns = UiObject("WeaponsContent", *panel, {kTop, {940, 760}, {0, -300}});
-    UiText("Hint", *guns, {kTop, {900, 80}, {0, 0}}, "Stronger guns for every storey", 40);
+    BuildGunUpgradeCards(screens, *guns);
     screens.weaponsContent = guns;
     GameObject* defences = UiObject("DefenceContent", *panel, {kTop, {940, 760}, {0, -300}});
     UiText("Hint", *defences, {kTop, {900, 80}, {0, 0}}, "Traps and walls for the field", 40);
@@ -79,21 +76,15 @@ void BuildDefenceUpgradeScreen(Dunmarch::UIManager& screens, GameObject& canvas)
         UiText("CostDiamondText", *upgrade->gameObject(), {kCentre, {260, 100}, {40, 0}}, "0", 56);
 }
 
-void BuildBlightmoorScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
-    GameObject* city = AddScreen(screens, canvas, ScreenName::BlightmoorScreen, kCityColor);
-    UiText("Title", *city, {kTop, {900, 160}, {0, -200}}, "Blightmoor", 110, kCoinColor);
-    UiText("Story", *city, {kCentre, {900, 200}, {0, 100}}, "The city behind the walls waits for its heroes",
-           48);
-    UiButton("CloseBlightmoorScreen", *city, {kBottom, {420, 140}, {0, 200}}, "Back");
-}
-
 void BuildSellScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     GameObject* sell = AddScreen(screens, canvas, ScreenName::SellScreen, kDimColor);
     GameObject* panel = UiDialog(*sell, "Sell", {kCentre, {820, 620}, {0, 0}});
     screens.sellDescriptionText =
         UiText("SellDescriptionText", *panel, {kCentre, {740, 180}, {0, 30}}, "", 44);
-    UiButton("YesButton", *panel, {kBottom, {320, 120}, {-180, 50}}, "Yes", kGoColor);
-    UiButton("CloseSellScreen", *panel, {kBottom, {320, 120}, {180, 50}}, "No", kStopColor);
+    UiButton("YesButton", *panel, {kBottom, {320, 120}, {-180, 50}}, "Yes", kGoColor)
+        ->AddPersistentListener(screens, "OnYesButtonClick");
+    UiButton("CloseSellScreen", *panel, {kBottom, {320, 120}, {180, 50}}, "No", kStopColor)
+        ->AddPersistentListener(screens, "CloseSellScreen");
 }
 
 void BuildTutorialScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
@@ -101,43 +92,6 @@ void BuildTutorialScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     GameObject* tutorial = AddScreen(screens, canvas, ScreenName::TutorialScreen, {0, 0, 0, 0});
     engine::Image* hint = UiImage("HintPanel", *tutorial, {kTop, {900, 130}, {0, -390}}, kPanelColor);
     UiText("HintText", *hint->gameObject(), {kCentre, {860, 110}, {0, 0}}, "Follow the hand", 48, kCoinColor);
-}
-
-void BuildWeaponSelectScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
-    GameObject* select = AddScreen(screens, canvas, ScreenName::WeaponSelectScreen, kDimColor);
-    GameObject* panel = UiDialog(*select, "Choose Three Guns", {kCentre, {940, 1200}, {0, 0}});
-    UiCloseButton("CloseSelectWeaponScreen", *panel);
-    UiObject("Tiles", *panel, {kTop, {880, 850}, {0, -170}});
-    engine::Button* confirm = UiButton("SelectGunBtn", *panel, {kBottom, {460, 130}, {0, 50}}, "", kGoColor);
-    UiImage("CoinIcon", *confirm->gameObject(), {kLeft, {64, 64}, {40, 0}}, kCoinColor, "circle");
-    screens.selectWeaponText =
-        UiText("SelectWeaponText", *confirm->gameObject(), {kCentre, {300, 100}, {40, 0}}, "0", 56);
-}
-
-void BuildGunSelectScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
-    GameObject* guns = AddScreen(screens, canvas, ScreenName::GunSelectScreen, kDimColor);
-    GameObject* panel = UiDialog(*guns, "Pick a Gun", {kCentre, {940, 1160}, {0, 0}});
-    UiCloseButton("CloseGunSelectPopUp", *panel);
-    screens.gunCardList.clear();
-    for (int i = 0; i < 6; ++i) {
-        const float x = i % 2 == 0 ? -225.0f : 225.0f;
-        const float y = 260.0f - 300.0f * static_cast<float>(i / 2);
-        engine::Image* card = UiImage(std::string(kGunNames[i]) + "Card", *panel,
-                                      {kCentre, {400, 260}, {x, y - 60}}, {0.2f, 0.24f, 0.34f, 1});
-        GameObject* cardObject = card->gameObject();
-        card->raycastTarget = true; // the card takes its own taps
-        GunCardData data;
-        data.gunType = static_cast<BuildingType>(i);
-        data.cardScript = cardObject->AddComponent<GunCard>();
-        data.gunCard = cardObject;
-        data.gunIcon = UiImage("GunIcon", *cardObject, {kTop, {120, 120}, {0, -20}}, kGunColors[i], "circle");
-        UiText("GunName", *cardObject, {kTop, {360, 60}, {0, -145}}, kGunNames[i], 40);
-        UiImage("CoinIcon", *cardObject, {kBottom, {44, 44}, {-60, 20}}, kCoinColor, "circle");
-        data.upgradeCost =
-            UiText("UpgradeCost", *cardObject, {kBottom, {160, 56}, {30, 14}}, "0", 40, kCoinColor);
-        if (i == kChakri) screens.chakriHandIcon = UiHand("ChakriHandIcon", *cardObject, {150, -110});
-        screens.gunCardList.push_back(data);
-    }
 }
 
 } // namespace content

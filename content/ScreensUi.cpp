@@ -90,10 +90,36 @@ engine::Slider* UiSlider(const std::string& name, GameObject& parent, const UiPl
 }
 
 GameObject* UiHand(const std::string& name, GameObject& parent, glm::vec2 position) {
-    engine::Image* hand = UiImage(name, parent, {kCentre, {90, 90}, position}, kHandColor, "circle");
-    UiText("Text", *hand->gameObject(), {kCentre, {90, 90}, {0, 0}}, "^", 64, {0.3f, 0.2f, 0.1f, 1});
-    hand->gameObject()->SetActive(false);
-    return hand->gameObject();
+    GameObject* hand = UiObject(name, parent, {kCentre, {0, 0}, position});
+    constexpr glm::vec4 kEdge{0.1f, 0.05f, 0.0f, 1};
+    constexpr glm::vec4 kBright{1.0f, 0.85f, 0.1f, 1};
+    // The fingertip on the spot itself, small enough to leave the label beside it readable.
+    UiImage("TipEdge", *hand, {kCentre, {76, 76}, {0, 0}}, kEdge, "circle");
+    UiImage("Tip", *hand, {kCentre, {60, 60}, {0, 0}}, kBright, "circle");
+    UiImage("TipCentre", *hand, {kCentre, {20, 20}, {0, 0}}, kEdge, "circle");
+    // The badge, down and to the right of the tip.
+    UiImage("BadgeEdge", *hand, {kCentre, {164, 88}, {84, -84}}, kEdge);
+    UiImage("Badge", *hand, {kCentre, {150, 74}, {84, -84}}, kBright);
+    UiText("Text", *hand, {kCentre, {150, 74}, {84, -84}}, "TAP", 48, kEdge);
+    hand->SetActive(false);
+    return hand;
+}
+
+GameObject* UiAimPoint(GameObject& parent, glm::vec2 position) {
+    return UiObject("HandPoint", parent, {kCentre, {0, 0}, position});
+}
+
+void SetLabelSize(engine::Button& button, int fontSize) {
+    if (engine::Text* label = button.gameObject()->GetComponentInChildren<engine::Text>(true))
+        label->fontSize = fontSize;
+}
+
+engine::Text* UiTextAligned(const std::string& name, GameObject& parent, const UiPlace& place,
+                            const std::string& text, int fontSize, glm::vec4 color,
+                            engine::TextAnchor alignment) {
+    engine::Text* label = UiText(name, parent, place, text, fontSize, color);
+    label->alignment = alignment;
+    return label;
 }
 
 GameObject* AddScreen(Dunmarch::UIManager& screens, GameObject& canvas, ScreenName screen,

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "Script/ScreenName.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 class Button;
@@ -47,6 +48,15 @@ inline constexpr glm::vec4 kDiamondColor{0.4f, 0.85f, 1.0f, 1};
 inline constexpr glm::vec4 kEnergyColor{0.55f, 0.95f, 0.35f, 1};
 inline constexpr glm::vec4 kHandColor{1.0f, 0.9f, 0.75f, 1};
 inline constexpr glm::vec4 kBarBackColor{0.08f, 0.09f, 0.12f, 0.9f};
+inline constexpr glm::vec4 kCardColor{0.2f, 0.24f, 0.34f, 1};
+inline constexpr glm::vec4 kMutedColor{0.62f, 0.66f, 0.74f, 1};
+
+// The gun types as the shop screens show them, by BuildingType value: a name and one colour per gun.
+inline constexpr const char* kShopGunNames[] = {"Bullet", "Laser", "Fire", "Tesla", "Chakri", "Grenade"};
+inline constexpr glm::vec4 kShopGunColors[] = {{0.75f, 0.75f, 0.8f, 1}, {0.9f, 0.25f, 0.3f, 1},
+                                               {1.0f, 0.55f, 0.15f, 1}, {0.45f, 0.6f, 1.0f, 1},
+                                               {0.85f, 0.85f, 0.3f, 1}, {0.35f, 0.6f, 0.3f, 1}};
+inline constexpr int kShopGunCount = 6;
 
 /// A UI object under `parent`, placed by `place`.
 engine::GameObject* UiObject(const std::string& name, engine::GameObject& parent, const UiPlace& place);
@@ -64,8 +74,17 @@ engine::Button* UiButton(const std::string& name, engine::GameObject& parent, co
 /// A bar with a fill ("Fill") from its left edge; value 0 in the range 0..1.
 engine::Slider* UiSlider(const std::string& name, engine::GameObject& parent, const UiPlace& place,
                          glm::vec4 fillColor);
-/// A small pointing hand (a tutorial hint), hidden until a screen shows it.
+/// A tutorial hand, hidden until a screen shows it: a bright fingertip on the point it slides to (its
+/// parent's centre) and a "TAP" badge beside it, dark-edged so it stands out on any colour.
 engine::GameObject* UiHand(const std::string& name, engine::GameObject& parent, glm::vec2 position);
+/// An empty object ("HandPoint") at `position` from the centre of `parent`: where a hand's tip lands.
+engine::GameObject* UiAimPoint(engine::GameObject& parent, glm::vec2 position);
+/// Sets the size of a button's label.
+void SetLabelSize(engine::Button& button, int fontSize);
+/// A text aligned `alignment` in its rect (see UiText).
+engine::Text* UiTextAligned(const std::string& name, engine::GameObject& parent, const UiPlace& place,
+                            const std::string& text, int fontSize, glm::vec4 color,
+                            engine::TextAnchor alignment);
 
 /// The root object of screen `screen`: named after it, covering the canvas, inactive, and listed on
 /// `screens`. With a backdrop colour of alpha above 0 it also takes the taps meant for what lies below.

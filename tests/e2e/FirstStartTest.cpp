@@ -60,7 +60,8 @@ TEST(FirstStartTest, SplashThenHomeWithTheTutorialBuildingDroppingOntoTheGround)
     ASSERT_TRUE(chapter.is_object());
     EXPECT_EQ(chapter["text"], "Tutorial");
     EXPECT_TRUE(Shown(landed, "Canvas/HomeScreen/PlayBase/PlayBtn"));
-    EXPECT_FALSE(Shown(landed, "Canvas/HomeScreen/AddBuildingBase")) << "no add-building in the tutorial";
+    EXPECT_FALSE(Shown(landed, "Canvas/HomeScreen/ShopRow/AddBuildingBase"))
+        << "no add-building in the tutorial";
     // A fresh player has chosen no guns yet: the building offers the scene's three.
     const std::string cards = "Building1/GunCanvas/SelectGunBtn/GunCardParent/";
     EXPECT_TRUE(Shown(landed, cards + "ChakriCard"));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EnvironmentSceneTest.h"
 #include "ScreenLookup.h"
 #include "Script/Actions.h"
 #include "Script/Building.h"
@@ -41,7 +42,7 @@ using screens_test::Shown;
 
 namespace {
 
-constexpr int kNoGun = static_cast<int>(BuildingType::None);
+using screens_test::kNoGun;
 
 /// One level notification as the SDK saw it.
 struct LevelCall {
@@ -55,87 +56,17 @@ std::ostream& operator<<(std::ostream& os, const LevelCall& c) {
     return os << c.event << "(" << c.levelType << ", " << c.level << ")";
 }
 
-class LevelFlowTest : public testing_support::WorldTest {
+class LevelFlowTest : public screens_test::EnvironmentSceneTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::PlayerPrefs::Close(); // memory only, first start
-        VarnelKit::GameManager::settingPreset.reset();
-        UIManager::instance = nullptr;
-        BuildingManager::instance = nullptr;
-        UIManager::isGameStartFromStart = false;
-        UIManager::isRestartGame = false;
+        EnvironmentSceneTest::SetUp();
         starts.clear();
         Actions::OnStartGame.Subscribe(&RecordStart);
-        content::RegisterScenes(*world);
     }
     void TearDown() override {
         Actions::OnStartGame.Unsubscribe(&RecordStart);
-        WorldTest::TearDown();
-        engine::PlayerPrefs::Close();
-        VarnelKit::GameManager::settingPreset.reset();
-        UIManager::isGameStartFromStart = true;
-        UIManager::isRestartGame = false;
+        EnvironmentSceneTest::TearDown();
     }
-
-    /// Past the tutorial, at `level`, in the environment the level is played in (so the tower is kept).
-    static void Progress(int level, bool saveDataFirstTime = true, bool secondTutorialDone = true) {
-        PlayerDataPrefs::SetIsTutorialComplete(true);
-        PlayerDataPrefs::SetCurrentLevel(level);
-        PlayerDataPrefs::SetIsSaveDataFirstTime(saveDataFirstTime);
-        PlayerDataPrefs::SetIsSecondUpgradeTutorialComplete(secondTutorialDone);
-        PlayerDataPrefs::SetLastLoadedSceneName(BuildingManager::EnvironmentSceneName(level, 10, 10, 10));
-    }
-
-    /// A saved tower of `buildings` storeys, each with gun `gunIndex` (kNoGun for none).
-    void SaveTower(int buildings, int gunIndex) const {
-        BuildUIDataListWrapper wrapper;
-        for (int i = 1; i <= buildings; ++i) {
-            BuildUIData b;
-            b.buildIndex = i;
-            b.buildLevel = 1;
-            b.hpValue = 100;
-            b.isContainGun = gunIndex != kNoGun;
-            b.gunIndex = gunIndex;
-            wrapper.buildUIDataList.push_back(b);
-        }
-        ASSERT_TRUE(engine::Files::WriteAllText(layoutPath(), engine::JsonRecord::ToJson(wrapper)));
-        PlayerDataPrefs::SetPlayerBuildCount(buildings);
-    }
-    std::filesystem::path layoutPath() const { return worldDataDir->path() / "Building.json"; }
-
-    /// Loads the scene of the stored level and runs until its tower is restored.
-    UIManager* LoadLevel() {
-        const char* scene =
-            BuildingManager::EnvironmentSceneName(PlayerDataPrefs::CurrentLevel(), 10, 10, 10);
-        EXPECT_TRUE(world->LoadSceneNow(scene));
-        world->Frame(kFrame);
-        RunUntilRestored();
-        UIManager* screens = UIManager::instance.get();
-        EXPECT_NE(screens, nullptr);
-        return screens;
-    }
-    /// Runs the frame that carries out a pending load and the new scene's first frame.
-    UIManager* NextScene() {
-        const engine::Ref<UIManager> before = UIManager::instance;
-        world->Frame(kFrame);
-        world->Frame(kFrame);
-        EXPECT_FALSE(before) << "the scene has been replaced";
-        return UIManager::instance.get();
-    }
-    void RunUntilRestored() {
-        for (int i = 0; i < 1000 && !(tower() && tower()->isTowerRestored()); ++i) world->Frame(kFrame);
-        ASSERT_TRUE(tower() && tower()->isTowerRestored());
-    }
-    /// Game time; while time stands still, as many frames as the seconds would take.
-    void Run(double seconds) {
-        const double end = world->time() + seconds;
-        for (int i = 0; i <= static_cast<int>(seconds / kFrame) && world->time() + 1e-9 < end; ++i)
-            world->Frame(kFrame);
-    }
-
-    static BuildingManager* tower() { return BuildingManager::instance.get(); }
-    static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
 
     static std::vector<LevelCall> LevelCalls() {
         std::vector<LevelCall> calls;
@@ -144,9 +75,6 @@ protected:
                 calls.push_back({c.event, c.levelType, c.level});
         return calls;
     }
-
-    static std::vector<std::string> Sounds() { return testing_support::PlayedSounds(); }
-    static std::vector<std::string> Alerts() { return testing_support::AlertsOnScreen(); }
 
     /// A raise of OnStartGame: when, and how many buildings were standing then.
     struct Start {

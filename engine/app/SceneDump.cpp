@@ -1,10 +1,15 @@
 #include "engine/app/SceneDump.h"
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -45,6 +50,27 @@ void AddComponentState(const GameObject& object, nlohmann::json& entry) {
         entry["enabled"] = collider->enabled();
 }
 
+/// The JSON files the game keeps in its data folder (the settings are under "prefs" already), by file name;
+/// one that is not JSON shows as null. Only plain small files are read: the folder is the player's.
+nlohmann::json DataFiles() {
+    nlohmann::json files = nlohmann::json::object();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(DataFolder::Path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        if (path.extension() != ".json" || path.filename() == "prefs.json") continue;
+        std::error_code statError;
+        const auto status = std::filesystem::symlink_status(path, statError);
+        if (statError || !std::filesystem::is_regular_file(status)) continue;
+        if (std::filesystem::file_size(path, statError) > (1u << 20) || statError) continue;
+        std::string text;
+        if (!Files::ReadAllText(path, text)) continue;
+        files[path.filename().string()] = nlohmann::json::parse(text, nullptr, false);
+        if (files[path.filename().string()].is_discarded()) files[path.filename().string()] = nullptr;
+    }
+    return files;
+}
+
 } // namespace
 
 std::string SceneDump::PathOf(const GameObject& object) {
@@ -81,6 +107,7 @@ nlohmann::json SceneDump::Capture(const World& world) {
             if (auto it = store.find(kind); it != store.end() && it->is_object())
                 for (auto& [key, value] : it->items()) prefs[key] = value;
     out["prefs"] = std::move(prefs);
+    out["dataFiles"] = DataFiles();
     nlohmann::json log = nlohmann::json::array();
     for (const LogLine& line : Debug::Lines()) {
         const char* level = line.level == LogLevel::Error     ? "error"

@@ -6,6 +6,7 @@
 #include "engine/app/SceneDump.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -101,6 +102,10 @@ TEST(ScenarioParse, PathsMayHoldSpaces) {
 
 class ScenarioRun : public testing_support::WorldTest {
 protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        engine::DataFolder::SetPath(dataDir.path()); // dumps list the data folder's files
+    }
     int Run(const std::string& text) {
         Scenario s;
         std::string error;
@@ -111,6 +116,7 @@ protected:
         engine::Application::ClearQuitRequest();
         WorldTest::TearDown();
     }
+    testing_support::TempDir dataDir;
 };
 
 TEST_F(ScenarioRun, WaitCountsGameTimeAndRealTimeWhilePaused) {
@@ -222,6 +228,9 @@ TEST_F(ScenarioRun, DumpHoldsTheSceneState) {
     child->transform()->SetPosition({1, 2, 3});
     child->SetActive(false);
     engine::Debug::Log("hello from the test");
+    ASSERT_TRUE(engine::Files::WriteAllText(dataDir / "Building.json", R"({"buildUIDataList":[]})"));
+    ASSERT_TRUE(engine::Files::WriteAllText(dataDir / "Other.json", "{not json"));
+    ASSERT_TRUE(engine::Files::WriteAllText(dataDir / "prefs.json", "{}"));
     const auto file = dir.path() / "state.json";
     ASSERT_EQ(Run("frames 2\ndump " + file.string() + "\n"), 0);
     std::string text;
@@ -238,6 +247,10 @@ TEST_F(ScenarioRun, DumpHoldsTheSceneState) {
     EXPECT_EQ(c["position"], nlohmann::json::array({1.0, 2.0, 3.0}));
     EXPECT_EQ(state["objects"][0]["tag"], "Canvas");
     EXPECT_NE(state["log"].dump().find("hello from the test"), std::string::npos);
+    // The data folder's own files, as the game left them; the settings are under "prefs" already.
+    EXPECT_EQ(state["dataFiles"],
+              nlohmann::json({{"Building.json", {{"buildUIDataList", nlohmann::json::array()}}},
+                              {"Other.json", nullptr}}));
 }
 
 TEST_F(ScenarioRun, DumpKeepsGoingWhenTheLogQuotesBytesThatAreNotText) {

@@ -16,6 +16,7 @@
 #include "Script/GunCard.h"
 #include "Script/HealthController.h"
 #include "content/GameDataReader.h"
+#include "content/ScreensUi.h"
 #include "content/TemplateParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -412,9 +413,11 @@ void MakeGunCard(Building& b, int type, const GameData* data, Transform* row) {
     AddImage(*card, {0.16f, 0.2f, 0.3f, 1}, "rounded", false);
     auto* script = card->AddComponent<GunCard>();
     Transform* c = card->transform();
-    Label("NameText", c, gun, 18, {88, 24}, {0, 60});
-    GameObject* icon = Ui("Icon", c, {56, 56}, {0, 22});
-    engine::Image* iconImage = AddImage(*icon, {0.85f, 0.85f, 0.9f, 1}, gun + "Icon", false);
+    Label("NameText", c, gun, 22, {90, 28}, {0, 58});
+    // Each gun in the colour the gun-select pop-up gives it, so the two read alike.
+    GameObject* icon = Ui("Icon", c, {52, 52}, {0, 20});
+    engine::Image* iconImage =
+        AddImage(*icon, kShopGunColors[static_cast<size_t>(type)], gun + "Icon", false);
     engine::Button* buy = MakeButton("UnlockBtn", c, {0.2f, 0.65f, 0.3f, 1}, {84, 44}, {0, -45});
     const int price = data && static_cast<size_t>(type) < data->weapons.size()
                           ? data->weapons[static_cast<size_t>(type)].gunUnlockCost
@@ -491,8 +494,8 @@ void MakeGunPanel(Building& b, const GameData* data, Transform* building) {
     b.gunCardParent = cards;
     for (int type = 0; type < static_cast<int>(kGunNames.size()); ++type)
         MakeGunCard(b, type, data, cards->transform());
-    // The hand lands beside the button's title, above the cards, where a tap opens the gun choice.
-    GameObject* handPoint = Ui("SelectBtnHandPoint", s, {0, 0}, {130, 70});
+    // The hand points up at the button from just under it, so it covers none of the cards' names or prices.
+    GameObject* handPoint = Ui("SelectBtnHandPoint", s, {0, 0}, {60, -130});
     b.selectBtnHandIcon = Hand("SelectBtnHandIcon", handPoint->transform());
     select->gameObject()->SetActive(false); // a new building's spawn shows it
     b.selectGunBtn = select->gameObject();

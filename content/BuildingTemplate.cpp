@@ -358,11 +358,12 @@ engine::Button* MakeButton(const std::string& name, Transform* parent, glm::vec4
 
 // A hand of the tutorial, hidden until the progress asks for it. Made after its control's other children,
 // so it is drawn over them; it takes no taps, so the control under it still gets them.
-GameObject* Hand(const std::string& name, Transform* parent,
-                 glm::vec2 position = {kHandOffset, -kHandOffset}) {
-    GameObject* hand = Ui(name, parent, {kHandSize, kHandSize}, position);
+GameObject* Hand(const std::string& name, Transform* parent, glm::vec2 position = {kHandOffset, -kHandOffset},
+                 float size = kHandSize) {
+    GameObject* hand = Ui(name, parent, {size, size}, position);
     AddImage(*hand, kHandColor, "circle", false);
-    Label("Mark", hand->transform(), "^", 56, {kHandSize, kHandSize}, {0, 0}, kHandMarkColor);
+    Label("Mark", hand->transform(), "^", static_cast<int>(size * 0.7f), {size, size}, {0, 0},
+          kHandMarkColor);
     hand->SetActive(false);
     return hand;
 }
@@ -494,9 +495,10 @@ void MakeGunPanel(Building& b, const GameData* data, Transform* building) {
     b.gunCardParent = cards;
     for (int type = 0; type < static_cast<int>(kGunNames.size()); ++type)
         MakeGunCard(b, type, data, cards->transform());
-    // The hand points up at the button from just under it, so it covers none of the cards' names or prices.
-    GameObject* handPoint = Ui("SelectBtnHandPoint", s, {0, 0}, {60, -130});
-    b.selectBtnHandIcon = Hand("SelectBtnHandIcon", handPoint->transform());
+    // The hand lands in the button's top corner beside its title, clear of the cards' names and prices, so a
+    // tap on the hand opens the gun choice.
+    GameObject* handPoint = Ui("SelectBtnHandPoint", s, {0, 0}, {-112, 94});
+    b.selectBtnHandIcon = Hand("SelectBtnHandIcon", handPoint->transform(), {kHandOffset, -kHandOffset}, 64);
     select->gameObject()->SetActive(false); // a new building's spawn shows it
     b.selectGunBtn = select->gameObject();
 

@@ -16,6 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UISystem.h"
 #include "kit/AudioManager.h"
 #include "kit/VarnelUtilities.h"
 
@@ -49,9 +51,11 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::P))
+    // Letters typed into a text field (the developer screen's level number) are text, not commands.
+    const bool typing = engine::EventSystem::State().focusedField() != nullptr;
+    if (!typing && engine::Input::GetKeyDown(engine::KeyCode::P))
         PauseGame();
-    else if (engine::Input::GetKeyDown(engine::KeyCode::R))
+    else if (!typing && engine::Input::GetKeyDown(engine::KeyCode::R))
         ResumeGame();
     if (engine::Application::isDevelopmentBuild()) UpdateGestures();
 }

@@ -10,6 +10,9 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "kit/GameManager.h"
 #include "kit/VarnelUtilities.h"
 #include "support/Processes.h"
@@ -172,6 +175,20 @@ TEST_F(GameManagerTest, PThenRPausesWithThePanelAndRestoresTheSavedTimeScale) {
 
     PressKey(KeyCode::R); // R with no panel open changes nothing
     EXPECT_EQ(world->timeScale(), 1.5);
+}
+
+TEST_F(GameManagerTest, PAndRTypedIntoATextFieldAreText) {
+    MakeScene();
+    GameObject* field = GameObject::Create("LevelField", GameObject::Find("Canvas")->transform());
+    field->AddComponent<engine::RectTransform>();
+    auto* input = field->AddComponent<engine::InputField>();
+    input->ActivateInputField();
+    PressKey(KeyCode::P);
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_EQ(world->timeScale(), 1);
+    world->Service<engine::UISystem>().SetFocus(nullptr);
+    PressKey(KeyCode::P);
+    EXPECT_EQ(Panels().size(), 1u);
 }
 
 TEST_F(GameManagerTest, PWhileTimeIsAlreadyStoppedSavesZeroAndRRestoresZero) {

@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "kit/AudioManager.h"
 #include "kit/GameManager.h"
+#include "screens/EnvironmentSceneTest.h"
 #include "support/KitRecords.h"
 #include "support/WorldFixture.h"
 
@@ -30,23 +31,11 @@ namespace {
 
 using engine::GameObject;
 
-class BuildingPanelTapTest : public testing_support::WorldTest {
+class BuildingPanelTapTest : public screens_test::EnvironmentSceneTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        engine::PlayerPrefs::Close(); // memory only
-        VarnelKit::GameManager::settingPreset.reset();
-        Dunmarch::UIManager::instance = nullptr;
-        BuildingManager::instance = nullptr;
-        Dunmarch::UIManager::isGameStartFromStart = false; // straight to the home screen
+        EnvironmentSceneTest::SetUp();
         engine::Screen::SetResolution(540, 960, false);
-        content::RegisterScenes(*world);
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        engine::PlayerPrefs::Close();
-        VarnelKit::GameManager::settingPreset.reset();
-        Dunmarch::UIManager::isGameStartFromStart = true;
     }
 
     /// The home screen of level `level` past the tutorial, its saved tower of storeys carrying `guns`
@@ -57,36 +46,17 @@ protected:
         PlayerDataPrefs::SetIsSecondUpgradeTutorialComplete(true);
         PlayerDataPrefs::SetCurrentLevel(level);
         PlayerDataPrefs::SetLastLoadedSceneName("Environment1");
-        BuildUIDataListWrapper wrapper;
-        for (size_t i = 0; i < guns.size(); ++i) {
-            BuildUIData b;
-            b.buildIndex = static_cast<int>(i) + 1;
-            b.buildLevel = 1;
-            b.hpValue = 200;
-            b.upgradeValue = 200;
-            b.isContainGun = guns[i] != 6;
-            b.gunIndex = guns[i];
-            wrapper.buildUIDataList.push_back(b);
-        }
-        ASSERT_TRUE(engine::Files::WriteAllText(worldDataDir->path() / "Building.json",
-                                                engine::JsonRecord::ToJson(wrapper)));
-        PlayerDataPrefs::SetPlayerBuildCount(static_cast<int>(guns.size()));
+        SaveTower(guns, 200, 200);
         ASSERT_TRUE(world->LoadSceneNow("Environment1"));
-        for (int i = 0; i < 1000 && !(tower() && tower()->isTowerRestored()); ++i) world->Frame(kFrame);
-        ASSERT_TRUE(tower() && tower()->isTowerRestored());
+        RunUntilRestored();
         Run(2); // the storeys grow in, the hands slide on and the view settles
         PlayerDataPrefs::SetPlayerCoin(5000);
         engine::Audio::System().nullDevice()->ClearPlays();
     }
 
-    static BuildingManager* tower() { return BuildingManager::instance.get(); }
     static Building* Storey(int index) {
         GameObject* go = GameObject::Find("Building" + std::to_string(index));
         return go ? go->GetComponent<Building>() : nullptr;
-    }
-    void Run(double seconds) {
-        const double end = world->time() + seconds;
-        while (world->time() + 1e-9 < end) world->Frame(kFrame);
     }
     static engine::Rect OnScreen(const GameObject& object) {
         return engine::RectTransform::Of(object)->ScreenRect();
@@ -176,7 +146,7 @@ TEST_F(BuildingPanelTapTest, TheSelectGunHandIsOnScreenBesideItsButtonsTitle) {
     PlayerDataPrefs::SetIsTutorialComplete(false);
     PlayerDataPrefs::SetLastLoadedSceneName("Environment1");
     ASSERT_TRUE(world->LoadSceneNow("Environment1"));
-    for (int i = 0; i < 1000 && !(tower() && tower()->isTowerRestored()); ++i) world->Frame(kFrame);
+    RunUntilRestored();
     Run(2);
     Building* b = Storey(1);
     ASSERT_NE(b, nullptr);

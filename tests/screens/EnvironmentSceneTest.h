@@ -59,19 +59,22 @@ protected:
     }
 
     /// A saved tower of `buildings` storeys, each with gun `gunIndex` (kNoGun for none).
-    void SaveTower(int buildings, int gunIndex) const {
+    void SaveTower(int buildings, int gunIndex) const { SaveTower(std::vector<int>(buildings, gunIndex)); }
+    /// A saved tower of storeys carrying `guns` (kNoGun: none), top first, at level 1 with `health`.
+    void SaveTower(const std::vector<int>& guns, int health = 100, int upgradeValue = 0) const {
         BuildUIDataListWrapper wrapper;
-        for (int i = 1; i <= buildings; ++i) {
+        for (size_t i = 0; i < guns.size(); ++i) {
             BuildUIData b;
-            b.buildIndex = i;
+            b.buildIndex = static_cast<int>(i) + 1;
             b.buildLevel = 1;
-            b.hpValue = 100;
-            b.isContainGun = gunIndex != kNoGun;
-            b.gunIndex = gunIndex;
+            b.hpValue = health;
+            b.upgradeValue = upgradeValue;
+            b.isContainGun = guns[i] != kNoGun;
+            b.gunIndex = guns[i];
             wrapper.buildUIDataList.push_back(b);
         }
         ASSERT_TRUE(engine::Files::WriteAllText(layoutPath(), engine::JsonRecord::ToJson(wrapper)));
-        PlayerDataPrefs::SetPlayerBuildCount(buildings);
+        PlayerDataPrefs::SetPlayerBuildCount(static_cast<int>(guns.size()));
     }
     std::filesystem::path layoutPath() const { return worldDataDir->path() / "Building.json"; }
 

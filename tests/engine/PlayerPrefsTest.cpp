@@ -50,10 +50,10 @@ protected:
         PlayerPrefs::Close();
         Debug::SetEcho(true);
     }
-    // Counts the store's writes to disk from here on.
+    // Counts the store's writes of its file from here on (not those of its last good copy).
     void CountWrites() {
-        Files::SetWriteFaultHook([this](Files::WriteStage stage) {
-            if (stage == Files::WriteStage::TempWritten) ++writes;
+        Files::SetWriteTargetHook([this](Files::WriteStage stage, const fs::path& target) {
+            if (stage == Files::WriteStage::TempWritten && target == File()) ++writes;
         });
     }
     fs::path File() const { return dir / "prefs.json"; }

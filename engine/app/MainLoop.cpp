@@ -17,6 +17,7 @@
 #include "engine/input/PointerMessages.h"
 #include "engine/platform/ControllerRumble.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
@@ -59,6 +60,12 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
         DataFolder::SetPath(*options.dataDir);
     else
         DataFolder::SetPath(DataFolder::PlatformDefault(setup.organisation, setup.game));
+    // Before any file of the folder is read: a second game would overwrite this one's saves.
+    DataFolderLock lock;
+    if (std::string error; !lock.Acquire(DataFolder::Path(), error)) {
+        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
+        return 1;
+    }
     PlayerPrefs::Open(DataFolder::Path());
     Application::SetDevelopmentBuild(options.dev);
     Application::ClearQuitRequest();

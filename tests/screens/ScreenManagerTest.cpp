@@ -128,10 +128,10 @@ TEST_F(ScreenManagerTest, BalanceChangesRefreshTheirTextsEvenByZero) {
     EXPECT_EQ(screens->gameCoinText->text(), "1.5k");
     EXPECT_EQ(raised, std::vector<float>{0}) << "open gun cards test their price again";
 
-    // Nothing tests the balance: a deduction beyond it is stored negative.
+    // A deduction beyond the balance stops at 0.
     screens->DeductPlayerCoin(1800);
-    EXPECT_EQ(PlayerDataPrefs::PlayerCoin(), -300);
-    EXPECT_EQ(screens->gameCoinText->text(), "-300");
+    EXPECT_EQ(PlayerDataPrefs::PlayerCoin(), 0);
+    EXPECT_EQ(screens->gameCoinText->text(), "0");
     EXPECT_EQ(raised.size(), 2u);
 
     screens->AddPlayerDiamond(0);

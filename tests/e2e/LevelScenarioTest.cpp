@@ -16,18 +16,21 @@
 #include "content/GameDataReader.h"
 #include "engine/platform/Files.h"
 #include "support/Processes.h"
+#include "support/SavedPlayer.h"
 #include "support/SceneDumpJson.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::BuildingRecord;
 using testing_support::ErrorLines;
 using testing_support::ObjectAt;
 using testing_support::ReadDump;
 using testing_support::Shown;
 using testing_support::TempDir;
 using testing_support::TextAt;
+using testing_support::WriteTower;
 
 constexpr int kStartCoins = 1000;
 constexpr int kStartDiamonds = 50;
@@ -36,42 +39,9 @@ std::filesystem::path ScenarioFile(const std::string& name) {
     return std::filesystem::path(TOWER_CONTENT_DIR) / ".." / "scenarios" / name;
 }
 
-/// A player past the tutorial at `level`, its tower saved in the environment the level is played in.
 void WritePrefs(const std::filesystem::path& data, int level, int buildings, const std::string& scene) {
-    const json prefs = {{"ints",
-                         {{"IsTutorialComplete", 1},
-                          {"IsStoryComplete", 1},
-                          {"IsSaveDataFirstTime", 1},
-                          {"IsSecondUpgradeTutorialComplete", 1},
-                          {"CurrentLevel", level},
-                          {"PlayerBuildCount", buildings},
-                          {"PlayerCoin", kStartCoins},
-                          {"PlayerDiamond", kStartDiamonds}}},
-                        {"floats", json::object()},
-                        {"strings", {{"LastLoadedSceneName", scene}}}};
-    ASSERT_TRUE(engine::Files::WriteAllText(data / "prefs.json", prefs.dump()));
-}
-
-/// One saved building: `gun` at its last level and step and building level 5 when `strong`, else the gun
-/// as bought at building level 1.
-json BuildingRecord(const GameData& data, int index, BuildingType gun, bool strong) {
-    const weaponData& weapon = data.weapons[static_cast<size_t>(gun)];
-    const int gunLevel = strong ? static_cast<int>(weapon.levelData.size()) - 1 : 0;
-    const int step = strong ? static_cast<int>(weapon.levelData.back().weaponLevelDetailData.size()) - 1 : 0;
-    return {{"buildIndex", index},
-            {"upgradeValue", 0},
-            {"hpValue", strong ? weapon.buildData.back().health : weapon.buildData.front().health},
-            {"buildLevel", strong ? 5 : 1},
-            {"isContainGun", true},
-            {"gunIndex", static_cast<int>(gun)},
-            {"gunUpgradeValue", step},
-            {"gunLevel", gunLevel},
-            {"totalCoinSpend", 0}};
-}
-
-void WriteTower(const std::filesystem::path& data, const std::vector<json>& buildings) {
-    const json layout = {{"buildUIDataList", buildings}};
-    ASSERT_TRUE(engine::Files::WriteAllText(data / "Building.json", layout.dump()));
+    testing_support::WritePrefs(
+        data, testing_support::PlayerPrefsJson(level, buildings, scene, kStartCoins, kStartDiamonds));
 }
 
 /// Runs `scenario` with the dumps going to `dir` and the data folder `dir`/data.
@@ -108,13 +78,7 @@ TEST_P(ArmedTowerTest, WinsTheLevelAndTheClaimPaysAndMovesOnToTheNextEnvironment
     TempDir dir;
     std::filesystem::create_directories(dir / "data");
     WritePrefs(dir / "data", c.level, 6, c.scene);
-    // Long-range guns on top, the ones that hold a crowd at the bottom, where the enemies strike.
-    const BuildingType guns[] = {BuildingType::LaserBuilding,   BuildingType::TeslaBuilding,
-                                 BuildingType::GrenadeBuilding, BuildingType::BulletBuilding,
-                                 BuildingType::FireBuilding,    BuildingType::ChakriBuilding};
-    std::vector<json> tower;
-    for (int i = 0; i < 6; ++i) tower.push_back(BuildingRecord(*data, i + 1, guns[i], true));
-    WriteTower(dir / "data", tower);
+    WriteTower(dir / "data", testing_support::ArmedTower(*data, true));
     Play(dir, "level_win.txt");
 
     const json during = ReadDump(dir / "during.json");

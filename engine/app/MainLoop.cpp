@@ -23,8 +23,25 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
 namespace {
+
+// The GL driver keeps a few allocations until the process ends and is unloaded with the video system;
+// LeakSanitizer's check at exit would then find them with no module or function to name or suppress. The
+// check runs once the world is gone and the window not yet closed: every leak of the game is found there,
+// and the driver's memory is still its own.
+struct LeakCheckBeforeTheDriverUnloads {
+    const std::unique_ptr<SdlBackend>& backend;
+    ~LeakCheckBeforeTheDriverUnloads() {
+#if defined(__SANITIZE_ADDRESS__)
+        if (backend) __lsan_do_leak_check();
+#endif
+    }
+};
 
 volatile std::sig_atomic_t g_signalled = 0;
 extern "C" void OnSignal(int) { g_signalled = 1; }
@@ -74,6 +91,7 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
     {
         // Declared before the world so the GL context outlives the world's render services.
         std::unique_ptr<SdlBackend> backend;
+        const LeakCheckBeforeTheDriverUnloads leakCheck{backend};
         ScreenshotRequest shot;
         World world;
         if (options.seed) world.Seed(*options.seed);

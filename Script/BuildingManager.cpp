@@ -22,6 +22,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonRecord.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SavedFile.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 
@@ -47,15 +48,71 @@ bool Approximately(float a, float b) {
     return std::abs(b - a) < tolerance;
 }
 
-// Values no save of ours can hold; the building would read its tables with them.
-const char* InvalidRecord(const BuildUIData& r) {
-    if (r.buildIndex < 0) return "buildIndex is negative";
-    if (r.buildLevel < 1 || r.buildLevel > 5) return "buildLevel is not 1 to 5";
-    if (r.gunIndex < 0 || r.gunIndex > kNoGun) return "gunIndex is not a gun type (0 to 6)";
-    if (r.isContainGun != (r.gunIndex != kNoGun)) return "isContainGun does not match gunIndex";
-    if (r.gunLevel < 0) return "gunLevel is negative";
-    if (r.gunUpgradeValue < 0) return "gunUpgradeValue is negative";
-    return nullptr;
+// The tower never stands taller than this (the add-building button hides at six).
+constexpr size_t kMaxBuildings = 6;
+
+// Empty when `text` has the layout's shape: every record with every field, no member named twice.
+std::string LayoutProblem(const std::string& text) {
+    BuildUIDataListWrapper wrapper;
+    std::string error;
+    if (engine::JsonRecord::FromJsonExact(text, wrapper, error)) return {};
+    return error.empty() ? std::string("cannot be read") : error;
+}
+
+// Brings one field into [low, high], logging the change under the record's name.
+void Repair(int& value, int low, int high, const std::string& record, const char* field,
+            const std::string& file) {
+    const int repaired = std::clamp(value, low, high);
+    if (repaired == value) return;
+    Debug::LogError("The tower layout " + file + ": " + record + "." + field + " is " +
+                    std::to_string(value) + ", out of range; repaired to " + std::to_string(repaired));
+    value = repaired;
+}
+
+// Values no save of ours can hold, set to the nearest sound one, so the building never reads its tables
+// with them and the rest of the tower is kept.
+void RepairRecord(BuildUIData& r, size_t i, const std::string& file) {
+    const std::string name = "buildUIDataList[" + std::to_string(i) + "]";
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Repair(r.buildIndex, 0, kMax, name, "buildIndex", file);
+    Repair(r.buildLevel, 1, 5, name, "buildLevel", file);
+    if (r.gunIndex < 0 || r.gunIndex > kNoGun) {
+        Debug::LogError("The tower layout " + file + ": " + name + ".gunIndex is " +
+                        std::to_string(r.gunIndex) + ", not a gun type; repaired to no gun");
+        r.gunIndex = kNoGun;
+        r.isContainGun = false;
+    }
+    if (r.isContainGun != (r.gunIndex != kNoGun)) {
+        Debug::LogError("The tower layout " + file + ": " + name + ".isContainGun is " +
+                        (r.isContainGun ? "true" : "false") + " with gunIndex " + std::to_string(r.gunIndex) +
+                        "; repaired to " + (r.isContainGun ? "false" : "true"));
+        r.isContainGun = r.gunIndex != kNoGun;
+    }
+    Repair(r.gunLevel, 0, kMax, name, "gunLevel", file);
+    Repair(r.gunUpgradeValue, 0, kMax, name, "gunUpgradeValue", file);
+    Repair(r.hpValue, 0, kMax, name, "hpValue", file);
+    Repair(r.upgradeValue, 0, kMax, name, "upgradeValue", file);
+    Repair(r.totalCoinSpend, 0, kMax, name, "totalCoinSpend", file);
+}
+
+// Records of one buildIndex collapse to one: the place of the first, the values of the last (a later
+// record overwrites an earlier one). Returns the indices that were repeated.
+std::vector<int> CollapseRepeated(std::vector<BuildUIData>& records) {
+    std::vector<BuildUIData> kept;
+    std::vector<int> repeated;
+    for (const BuildUIData& r : records) {
+        auto same = std::find_if(kept.begin(), kept.end(),
+                                 [&](const BuildUIData& k) { return k.buildIndex == r.buildIndex; });
+        if (same == kept.end()) {
+            kept.push_back(r);
+            continue;
+        }
+        *same = r;
+        if (std::find(repeated.begin(), repeated.end(), r.buildIndex) == repeated.end())
+            repeated.push_back(r.buildIndex);
+    }
+    records = std::move(kept);
+    return repeated;
 }
 
 // Computed wide, so a stored level far out of range cannot overflow; the result is checked by the caller.
@@ -402,26 +459,51 @@ void BuildingManager::SetPlayerGunData() {
 
 void BuildingManager::FetchGameData() { StartCoroutine(RetrieveJsonData()); }
 
-bool BuildingManager::ReadLayoutFile() {
-    std::string text, error;
+BuildingManager::LayoutRead BuildingManager::ReadLayoutFile() {
+    const engine::SavedFile::Loaded loaded = engine::SavedFile::Load(filePath, LayoutProblem);
+    if (!loaded.notice.empty())
+        Debug::LogError("The tower layout " + loaded.notice +
+                        (loaded.fellBack() ? "; starting with one new building" : ""));
+    if (loaded.source == engine::SavedFile::Source::None)
+        return loaded.fellBack() ? LayoutRead::Unusable : LayoutRead::Absent;
+
     BuildUIDataListWrapper wrapper;
-    if (engine::Files::ReadAllText(filePath, text, &error) &&
-        engine::JsonRecord::FromJson(text, wrapper, error)) {
-        for (size_t i = 0; i < wrapper.buildUIDataList.size() && error.empty(); ++i)
-            if (const char* why = InvalidRecord(wrapper.buildUIDataList[i]))
-                error = "buildUIDataList[" + std::to_string(i) + "]: " + why;
-        if (error.empty()) {
-            copyBuildData = std::move(wrapper.buildUIDataList);
-            return true;
+    std::string error;
+    engine::JsonRecord::FromJsonExact(loaded.text, wrapper, error);
+    std::vector<BuildUIData>& records = wrapper.buildUIDataList;
+    for (size_t i = 0; i < records.size(); ++i) RepairRecord(records[i], i, filePath);
+
+    const size_t read = records.size();
+    const std::vector<int> repeated = CollapseRepeated(records);
+    const size_t buildings = records.size();
+    if (records.size() > kMaxBuildings) records.resize(kMaxBuildings);
+    if (!repeated.empty() || buildings > kMaxBuildings) {
+        // The file as it was stays aside; the one in place holds the tower that stands.
+        std::string what;
+        if (!repeated.empty()) {
+            what = std::to_string(read) + " records name " + std::to_string(buildings) +
+                   " buildings (buildIndex repeated:";
+            for (size_t i = 0; i < repeated.size() && i < 10; ++i) what += " " + std::to_string(repeated[i]);
+            if (repeated.size() > 10) what += " ...";
+            what += "); the last record of each index is kept";
         }
+        if (buildings > kMaxBuildings)
+            what += (what.empty() ? "" : "; ") + std::to_string(buildings) + " buildings, more than the " +
+                    std::to_string(kMaxBuildings) + " a tower holds; the first " +
+                    std::to_string(kMaxBuildings) + " are restored";
+        const std::filesystem::path source = loaded.source == engine::SavedFile::Source::File
+                                                 ? std::filesystem::path(filePath)
+                                                 : engine::SavedFile::BackupPath(filePath);
+        const std::filesystem::path aside = engine::Files::MoveAside(source);
+        std::string writeError;
+        if (!engine::Files::WriteAllText(filePath, engine::JsonRecord::ToJson(wrapper), &writeError))
+            what += "; the repaired layout cannot be written (" + writeError + ")";
+        Debug::LogError(
+            "The tower layout " + filePath + ": " + what + "; the file as it was is kept as " +
+            (aside.empty() ? std::string("nothing: it could not be moved aside") : aside.string()));
     }
-    if (error.empty()) error = "cannot be read";
-    const std::filesystem::path aside = engine::Files::MoveAside(filePath);
-    Debug::LogError(filePath + ": " + error + "; the tower layout " +
-                    (aside.empty() ? std::string("could not be moved aside")
-                                   : "is moved aside as " + aside.filename().string()) +
-                    ", starting with one new building");
-    return false;
+    copyBuildData = std::move(records);
+    return LayoutRead::Read;
 }
 
 engine::Routine BuildingManager::RetrieveJsonData() {
@@ -436,9 +518,10 @@ engine::Routine BuildingManager::RetrieveJsonData() {
         co_return;
     }
 
-    if (!engine::Files::Exists(filePath)) {
+    const LayoutRead layout = ReadLayoutFile();
+    if (layout == LayoutRead::Absent) {
         SpawnBuilding(true, 0, false, false);
-    } else if (!ReadLayoutFile()) {
+    } else if (layout == LayoutRead::Unusable) {
         // The lost tower's count would otherwise stay on, with one building standing.
         PlayerDataPrefs::SetPlayerBuildCount(0);
         SpawnBuilding(true, 0, false, false);
@@ -446,12 +529,15 @@ engine::Routine BuildingManager::RetrieveJsonData() {
         if (static_cast<int>(copyBuildData.size()) != PlayerDataPrefs::PlayerBuildCount())
             PlayerDataPrefs::SetPlayerBuildCount(static_cast<int>(copyBuildData.size()));
         if (copyBuildData.empty()) SpawnBuilding(true, 0, false, false);
-        // A save while this waits replaces `copyBuildData`; each step reads the list as it is then.
+        // A save while this waits rewrites `copyBuildData` as the placed records followed by the ones still
+        // to place; each step reads the list as it is then.
+        placingSaved_ = true;
         for (size_t i = 0; i < copyBuildData.size(); ++i) {
             co_await engine::WaitForSeconds{0.2};
             if (i >= copyBuildData.size()) break;
             SpawnBuilding(false, copyBuildData[i].buildIndex, false, false);
         }
+        placingSaved_ = false;
     }
     towerRestored_ = true;
 
@@ -462,9 +548,23 @@ engine::Routine BuildingManager::RetrieveJsonData() {
 }
 
 void BuildingManager::SaveBuildingAllUIData() {
+    // While the restore is still placing the saved buildings, the ones not yet placed are part of the tower
+    // too: a purchase on the first storeys must not write them out of the file, nor out of the list the
+    // restore places them from.
+    std::vector<BuildUIData> unplaced;
+    if (placingSaved_)
+        for (const BuildUIData& saved : copyBuildData)
+            if (std::none_of(buildingUIData.begin(), buildingUIData.end(),
+                             [&](const std::shared_ptr<BuildingUIData>& r) {
+                                 return r && r->buildIndex == saved.buildIndex;
+                             }))
+                unplaced.push_back(saved);
     copyBuildData.clear();
+    std::vector<const BuildingUIData*> written;
     for (const std::shared_ptr<BuildingUIData>& record : buildingUIData) {
-        if (!record) continue;
+        // One record per building, however often the list holds it.
+        if (!record || std::find(written.begin(), written.end(), record.get()) != written.end()) continue;
+        written.push_back(record.get());
         BuildUIData saved;
         saved.buildIndex = record->buildIndex;
         saved.upgradeValue = record->upgradeValue;
@@ -477,16 +577,28 @@ void BuildingManager::SaveBuildingAllUIData() {
         saved.totalCoinSpend = record->coinSpendToUpgrade;
         copyBuildData.push_back(saved);
     }
+    copyBuildData.insert(copyBuildData.end(), unplaced.begin(), unplaced.end());
     BuildUIDataListWrapper wrapper;
     wrapper.buildUIDataList = copyBuildData;
     std::string error;
-    if (!engine::Files::WriteAllText(filePath, engine::JsonRecord::ToJson(wrapper), &error))
+    if (!engine::SavedFile::Save(filePath, engine::JsonRecord::ToJson(wrapper), LayoutProblem, &error))
         Debug::LogError("The tower layout " + filePath + " cannot be written (" + error +
                         "); the file keeps its previous content");
 }
 
 void BuildingManager::DeleteAvailableJson() {
-    if (engine::Files::Exists(filePath) && !engine::Files::Delete(filePath))
+    const std::filesystem::path backup = engine::SavedFile::BackupPath(filePath);
+    if (!engine::Files::Present(filePath) && !engine::Files::Present(backup)) return;
+    if (engine::PlayerPrefs::FellBack()) {
+        // Defaults in place of the player's progress look like a first start; the tower they would
+        // discard is the player's, so it is kept.
+        const std::filesystem::path aside = engine::SavedFile::MoveBothAside(filePath);
+        Debug::LogError(
+            "The settings fell back to defaults, so the tower layout " + filePath + " is not deleted: " +
+            (aside.empty() ? std::string("it is moved aside") : "it is kept as " + aside.string()));
+        return;
+    }
+    if (!engine::SavedFile::Delete(filePath))
         Debug::LogError("The tower layout " + filePath + " cannot be deleted");
 }
 

@@ -98,11 +98,16 @@ private:
     engine::Routine StartUp();
     /// Keeps `buildingYPositions` equal to the slots of the buildings standing.
     void RebuildYPositions();
-    /// Reads the layout file into `copyBuildData`. A file that cannot be used is logged once, moved aside,
-    /// and false comes back, so the caller starts from one new building.
-    bool ReadLayoutFile();
+    enum class LayoutRead { Absent, Unusable, Read };
+    /// Reads the layout file (or its last good copy) into `copyBuildData`: odd values repaired, repeated
+    /// indices collapsed, at most six buildings. A file that cannot be used is logged once and moved
+    /// aside; Unusable tells the caller to start from one new building.
+    LayoutRead ReadLayoutFile();
 
     /// Set once this scene's restore has placed every saved building: until then the tower in memory is
     /// not the saved one, and a save at quit would overwrite the file with a partial tower.
     bool towerRestored_ = false;
+    /// Set while the restore places the saved buildings one by one: the records of `copyBuildData` not yet
+    /// placed belong to the tower, and a save keeps them.
+    bool placingSaved_ = false;
 };

@@ -2,12 +2,22 @@
 
 #include "engine/platform/PlayerPrefs.h"
 
+#include <algorithm>
+#include <limits>
+
 using engine::PlayerPrefs;
 
 namespace {
 bool ReadFlag(const char* key) { return PlayerPrefs::GetInt(key, 0) == 1; }
 void WriteFlag(const char* key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
 } // namespace
+
+int PlayerDataPrefs::AddToBalance(int balance, long long change) {
+    // Bounding the change first keeps the sum inside a long long.
+    constexpr long long kMax = std::numeric_limits<int>::max();
+    const long long bounded = std::clamp(change, -2 * kMax - 2, 2 * kMax + 2);
+    return static_cast<int>(std::clamp(static_cast<long long>(balance) + bounded, 0LL, kMax));
+}
 
 int PlayerDataPrefs::PlayerCoin() { return PlayerPrefs::GetInt("PlayerCoin", 1200); }
 void PlayerDataPrefs::SetPlayerCoin(int value) { PlayerPrefs::SetInt("PlayerCoin", value); }

@@ -8,6 +8,10 @@ class PlayerDataPrefs {
 public:
     PlayerDataPrefs() = delete;
 
+    /// `balance + change` held within 0 and 2,147,483,647, whatever the two are: every path that adds to or
+    /// takes from a balance goes through it, so a balance never overflows or goes below 0.
+    static int AddToBalance(int balance, long long change);
+
     /// Coin balance (default 1200)
     static int PlayerCoin();
     static void SetPlayerCoin(int value);

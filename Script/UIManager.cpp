@@ -125,12 +125,13 @@ void UIManager::ClosePopUpScreen(ScreenName screenName) {
 // --- Balances and the battlefield's services -----------------------------------------------------
 
 void UIManager::AddPlayerCoin(int amount) {
-    PlayerDataPrefs::SetPlayerCoin(PlayerDataPrefs::PlayerCoin() + amount);
+    PlayerDataPrefs::SetPlayerCoin(PlayerDataPrefs::AddToBalance(PlayerDataPrefs::PlayerCoin(), amount));
     UpdateCoinValue();
 }
 
 void UIManager::DeductPlayerCoin(int amount) {
-    PlayerDataPrefs::SetPlayerCoin(PlayerDataPrefs::PlayerCoin() - amount);
+    PlayerDataPrefs::SetPlayerCoin(
+        PlayerDataPrefs::AddToBalance(PlayerDataPrefs::PlayerCoin(), -static_cast<long long>(amount)));
     UpdateCoinValue();
 }
 
@@ -142,12 +143,14 @@ void UIManager::UpdateCoinValue() {
 }
 
 void UIManager::AddPlayerDiamond(int amount) {
-    PlayerDataPrefs::SetPlayerDiamond(PlayerDataPrefs::PlayerDiamond() + amount);
+    PlayerDataPrefs::SetPlayerDiamond(
+        PlayerDataPrefs::AddToBalance(PlayerDataPrefs::PlayerDiamond(), amount));
     UpdateDiamondValue();
 }
 
 void UIManager::DeductPlayerDiamond(int amount) {
-    PlayerDataPrefs::SetPlayerDiamond(PlayerDataPrefs::PlayerDiamond() - amount);
+    PlayerDataPrefs::SetPlayerDiamond(
+        PlayerDataPrefs::AddToBalance(PlayerDataPrefs::PlayerDiamond(), -static_cast<long long>(amount)));
     UpdateDiamondValue();
 }
 

@@ -27,6 +27,15 @@ bool ParseSeed(const std::string& text, uint32_t& out) {
     return true;
 }
 
+bool IsOption(const std::string& text) {
+    static const char* const kOptions[] = {"--headless", "--dev",        "--help", "-h",
+                                           "--seconds",  "--data-dir",   "--seed", "--scene",
+                                           "--scenario", "--screenshot", "--at"};
+    for (const char* option : kOptions)
+        if (text == option) return true;
+    return false;
+}
+
 } // namespace
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -34,7 +43,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
+            // "--screenshot --at 3": the next word is an option of its own, so the value is missing.
+            if (i + 1 >= args.size() || IsOption(args[i + 1])) {
                 error = "option " + a + " needs a value";
                 return false;
             }

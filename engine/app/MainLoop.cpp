@@ -17,13 +17,31 @@
 #include "engine/input/PointerMessages.h"
 #include "engine/platform/ControllerRumble.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
 namespace {
+
+// The GL driver keeps a few allocations until the process ends and is unloaded with the video system;
+// LeakSanitizer's check at exit would then find them with no module or function to name or suppress. The
+// check runs once the world is gone and the window not yet closed: every leak of the game is found there,
+// and the driver's memory is still its own.
+struct LeakCheckBeforeTheDriverUnloads {
+    const std::unique_ptr<SdlBackend>& backend;
+    ~LeakCheckBeforeTheDriverUnloads() {
+#if defined(__SANITIZE_ADDRESS__)
+        if (backend) __lsan_do_leak_check();
+#endif
+    }
+};
 
 volatile std::sig_atomic_t g_signalled = 0;
 extern "C" void OnSignal(int) { g_signalled = 1; }
@@ -59,6 +77,12 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
         DataFolder::SetPath(*options.dataDir);
     else
         DataFolder::SetPath(DataFolder::PlatformDefault(setup.organisation, setup.game));
+    // Before any file of the folder is read: a second game would overwrite this one's saves.
+    DataFolderLock lock;
+    if (std::string error; !lock.Acquire(DataFolder::Path(), error)) {
+        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
+        return 1;
+    }
     PlayerPrefs::Open(DataFolder::Path());
     Application::SetDevelopmentBuild(options.dev);
     Application::ClearQuitRequest();
@@ -67,6 +91,7 @@ int MainLoop::Run(const CommandLine& options, const GameSetup& setup) {
     {
         // Declared before the world so the GL context outlives the world's render services.
         std::unique_ptr<SdlBackend> backend;
+        const LeakCheckBeforeTheDriverUnloads leakCheck{backend};
         ScreenshotRequest shot;
         World world;
         if (options.seed) world.Seed(*options.seed);

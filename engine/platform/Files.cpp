@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -15,13 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::function<void(Files::WriteStage)>& FaultHook() {
-    static std::function<void(Files::WriteStage)> hook;
+std::function<void(Files::WriteStage, const fs::path&)>& FaultHook() {
+    static std::function<void(Files::WriteStage, const fs::path&)> hook;
     return hook;
 }
 
-void RunHook(Files::WriteStage stage) {
-    if (FaultHook()) FaultHook()(stage);
+void RunHook(Files::WriteStage stage, const fs::path& target) {
+    if (FaultHook()) FaultHook()(stage, target);
 }
 
 void SetError(std::string* error, std::string text) {
@@ -76,7 +77,33 @@ std::string UtcTimestamp() {
     return text;
 }
 
+// `<name>.tmp-<pid>` of a process that is gone, or the `<name>.tmp` of older builds.
+bool StrayTemporary(const std::string& entry, const std::string& prefix) {
+    if (entry == prefix) return true;
+    if (!entry.starts_with(prefix + "-")) return false;
+    const std::string digits = entry.substr(prefix.size() + 1);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStrayTemporaries(const fs::path& path) {
+    const std::string prefix = path.filename().string() + ".tmp";
+    std::error_code ec;
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (StrayTemporary(entry, prefix)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
 } // namespace
+
+bool Files::Present(const fs::path& path) { return SomethingAt(path); }
 
 bool Files::Exists(const fs::path& path) {
     std::error_code ec;
@@ -85,15 +112,25 @@ bool Files::Exists(const fs::path& path) {
 
 bool Files::ReadAllText(const fs::path& path, std::string& out, std::string* error) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO in the file's place would otherwise wait for a writer forever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        SetError(error, ErrnoText(errno));
+        const int code = errno;
+        std::error_code ec;
+        if (code == ENOENT && fs::is_symlink(fs::symlink_status(path, ec)))
+            SetError(error, "a link to nothing");
+        else
+            SetError(error, ErrnoText(code));
         return false;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        const bool fifo = S_ISFIFO(info.st_mode);
         ::close(fd);
-        SetError(error, "not a regular file");
+        SetError(error, folder ? "a folder, not a file"
+                        : fifo ? "a FIFO, not a regular file"
+                               : "not a regular file");
         return false;
     }
     std::string text;
@@ -130,9 +167,9 @@ bool Files::WriteAllText(const fs::path& path, std::string_view text, std::strin
         }
     }
 
-    // A fixed temporary name: a crash leaves at most one stray file per target, reused by the next write.
+    // A name of this process's own: two processes never write into one temporary file.
     fs::path temp = path;
-    temp += ".tmp";
+    temp += ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, "cannot create " + temp.string() + ": " + ErrnoText(errno));
@@ -151,7 +188,7 @@ bool Files::WriteAllText(const fs::path& path, std::string_view text, std::strin
         SetError(error, "cannot write " + temp.string() + ": " + ErrnoText(code));
         return false;
     }
-    RunHook(WriteStage::TempWritten);
+    RunHook(WriteStage::TempWritten, path);
 
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int code = errno;
@@ -159,8 +196,9 @@ bool Files::WriteAllText(const fs::path& path, std::string_view text, std::strin
         SetError(error, "cannot replace the file: " + ErrnoText(code));
         return false;
     }
-    RunHook(WriteStage::Renamed);
+    RunHook(WriteStage::Renamed, path);
     SyncFolder(folder);
+    RemoveStrayTemporaries(path);
     return true;
 }
 
@@ -188,6 +226,16 @@ fs::path Files::MoveAside(const fs::path& path) {
     return target;
 }
 
-void Files::SetWriteFaultHook(std::function<void(WriteStage)> hook) { FaultHook() = std::move(hook); }
+void Files::SetWriteFaultHook(std::function<void(WriteStage)> hook) {
+    if (!hook) {
+        FaultHook() = nullptr;
+        return;
+    }
+    FaultHook() = [hook = std::move(hook)](WriteStage stage, const fs::path&) { hook(stage); };
+}
+
+void Files::SetWriteTargetHook(std::function<void(WriteStage, const fs::path&)> hook) {
+    FaultHook() = std::move(hook);
+}
 
 } // namespace engine

@@ -18,15 +18,19 @@ public:
 
     /// True when something exists at `path` (a file, a folder, ...). Never throws.
     static bool Exists(const std::filesystem::path& path);
+    /// True when anything is at `path`, a dangling link included. Never throws.
+    static bool Present(const std::filesystem::path& path);
 
-    /// Reads the whole file as bytes. On failure returns false, leaves `out` empty and, when `error` is
-    /// given, stores a short reason.
+    /// Reads the whole file as bytes. Only a regular file (or a link to one) is read: a FIFO, a device or a
+    /// folder is opened without blocking and refused. On failure returns false, leaves `out` empty and,
+    /// when `error` is given, stores a short reason.
     static bool ReadAllText(const std::filesystem::path& path, std::string& out,
                             std::string* error = nullptr);
 
     /// Replaces the file's content atomically: a temporary file in the same folder is written, synced and
     /// renamed over the target, then the folder is synced. A crash at any point leaves either the old or the
-    /// new content. Missing parent folders are created. One writer per target at a time.
+    /// new content. Missing parent folders are created. The temporary file's name holds the process id, so
+    /// two processes never share one; those left by processes that are gone are removed.
     static bool WriteAllText(const std::filesystem::path& path, std::string_view text,
                              std::string* error = nullptr);
 
@@ -39,6 +43,8 @@ public:
 
     /// Test-only: `hook` is called at each WriteStage of every WriteAllText. An empty function removes it.
     static void SetWriteFaultHook(std::function<void(WriteStage)> hook);
+    /// The same with the target of the write, for tests that follow one file among several.
+    static void SetWriteTargetHook(std::function<void(WriteStage, const std::filesystem::path&)> hook);
 };
 
 } // namespace engine

@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace engine::json_record_detail {
 namespace {
@@ -201,6 +205,32 @@ bool Parse(std::string_view text, Node& root, std::string& error) {
         root = Node();
     }
     return ok;
+}
+
+std::string RepeatedMember(const Node& root) {
+    // Iterative, so a deep text cannot run the stack out; objects of saved records are small.
+    struct Pending {
+        const Node* node;
+        std::string path;
+    };
+    std::vector<Pending> pending{{&root, ""}};
+    while (!pending.empty()) {
+        Pending next = std::move(pending.back());
+        pending.pop_back();
+        const Node& node = *next.node;
+        if (node.kind == Node::Kind::Object) {
+            std::unordered_set<std::string_view> seen;
+            for (size_t i = 0; i < node.keys.size(); ++i) {
+                std::string path = next.path.empty() ? node.keys[i] : next.path + "." + node.keys[i];
+                if (!seen.insert(node.keys[i]).second) return path;
+                pending.push_back({&node.items[i], std::move(path)});
+            }
+        } else if (node.kind == Node::Kind::Array) {
+            for (size_t i = 0; i < node.items.size(); ++i)
+                pending.push_back({&node.items[i], next.path + "[" + std::to_string(i) + "]"});
+        }
+    }
+    return {};
 }
 
 void AppendString(std::string& out, std::string_view text) {

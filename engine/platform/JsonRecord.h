@@ -37,6 +37,10 @@ struct Node {
 /// Parses one JSON text (nothing but white space after it). On failure `error` holds a one-line reason.
 bool Parse(std::string_view text, Node& root, std::string& error);
 
+/// The path of the first object member whose name the same object already has (`a.b[2].c`), or an empty
+/// string when no object repeats a name.
+std::string RepeatedMember(const Node& root);
+
 void AppendString(std::string& out, std::string_view text);
 void AppendFloat(std::string& out, float value);
 void AppendDouble(std::string& out, double value);
@@ -116,18 +120,22 @@ private:
 
 class Reader {
 public:
-    explicit Reader(const Node& root) : current_(&root) {}
+    /// `exact`: every field of every record must be in the text.
+    explicit Reader(const Node& root, bool exact = false) : current_(&root), exact_(exact) {}
 
     const std::string& error() const { return error_; }
 
     template <class U> void operator()(const char* key, U& value) {
         if (!error_.empty()) return;
         const Node* node = current_->Member(key);
-        if (!node) return;
+        if (!node && !exact_) return;
         const size_t mark = path_.size();
         if (!path_.empty()) path_ += '.';
         path_ += key;
-        Read(*node, value);
+        if (node)
+            Read(*node, value);
+        else
+            Fail("missing");
         path_.resize(mark);
     }
 
@@ -197,6 +205,7 @@ private:
     }
 
     const Node* current_;
+    bool exact_;
     std::string path_;
     std::string error_;
 };
@@ -220,6 +229,19 @@ public:
     /// integer`) and leaves `record` as it was. Never throws.
     template <json_record_detail::Record T>
     static bool FromJson(std::string_view text, T& record, std::string& error) {
+        return Read(text, record, error, false);
+    }
+
+    /// FromJson for files that must hold exactly what a save writes: besides its faults, a field left out
+    /// (`buildUIDataList[0].gunIndex: missing`) or a member named twice in one object is rejected.
+    template <json_record_detail::Record T>
+    static bool FromJsonExact(std::string_view text, T& record, std::string& error) {
+        return Read(text, record, error, true);
+    }
+
+private:
+    template <json_record_detail::Record T>
+    static bool Read(std::string_view text, T& record, std::string& error, bool exact) {
         try {
             json_record_detail::Node root;
             if (!json_record_detail::Parse(text, root, error)) return false;
@@ -227,8 +249,14 @@ public:
                 error = "(document): expected an object";
                 return false;
             }
+            if (exact) {
+                if (std::string repeated = json_record_detail::RepeatedMember(root); !repeated.empty()) {
+                    error = repeated + ": named twice";
+                    return false;
+                }
+            }
             T copy = record;
-            json_record_detail::Reader reader(root);
+            json_record_detail::Reader reader(root, exact);
             copy.Fields(reader);
             if (!reader.error().empty()) {
                 error = reader.error();

@@ -2,6 +2,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonRecord.h"
+#include "engine/platform/SavedFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +38,7 @@ struct Store {
     bool dirty = false;
     double unsavedSeconds = 0;
     bool saveFailureLogged = false;
+    bool fellBack = false;
 };
 
 Store& S() {
@@ -114,6 +117,15 @@ std::optional<std::string> Parse(const std::string& text, Store& into) {
         return "not valid JSON: " + reason;
     }
     if (!root.is_object()) return std::string("not a JSON object");
+    {
+        // The JSON library keeps the last of two members of one name; a settings file never has two.
+        engine::json_record_detail::Node tree;
+        std::string ignored;
+        if (engine::json_record_detail::Parse(text, tree, ignored)) {
+            if (std::string repeated = engine::json_record_detail::RepeatedMember(tree); !repeated.empty())
+                return "the member " + repeated + " is named twice";
+        }
+    }
     for (const char* member : {"ints", "floats", "strings"}) {
         auto found = root.find(member);
         if (found == root.end()) return "the member \"" + std::string(member) + "\" is missing";
@@ -144,6 +156,11 @@ std::optional<std::string> Parse(const std::string& text, Store& into) {
     into.floats = std::move(loaded.floats);
     into.strings = std::move(loaded.strings);
     return std::nullopt;
+}
+
+std::string SettingsProblem(const std::string& text) {
+    Store scratch;
+    return Parse(text, scratch).value_or("");
 }
 
 void Clear(Store& store) {
@@ -235,7 +252,7 @@ bool PlayerPrefs::Save() {
         return true;
     }
     std::string error;
-    if (!Files::WriteAllText(store.file, ToJson(), &error)) {
+    if (!SavedFile::Save(store.file, ToJson(), SettingsProblem, &error)) {
         // Retried at the next save; one line per run of failures keeps a full disk from flooding the log.
         if (!store.saveFailureLogged)
             Debug::LogError("Cannot save the settings to " + store.file.string() + ": " + error);
@@ -252,21 +269,19 @@ void PlayerPrefs::Open(const fs::path& folder) {
     Store& store = S();
     Clear(store);
     store.saveFailureLogged = false;
+    store.fellBack = false;
     store.file = folder / kFileName;
 
-    if (!Files::Exists(store.file)) return;
-    std::string text, readError;
-    std::optional<std::string> problem;
-    if (!Files::ReadAllText(store.file, text, &readError))
-        problem = "cannot read it: " + readError;
-    else
-        problem = Parse(text, store);
-    if (!problem) return;
-
-    fs::path aside = Files::MoveAside(store.file);
-    std::string outcome = aside.empty() ? "it could not be moved aside" : "moved aside to " + aside.string();
-    Debug::LogError(store.file.string() + ": " + *problem + "; " + outcome + "; using defaults");
+    const SavedFile::Loaded loaded = SavedFile::Load(store.file, SettingsProblem);
+    if (loaded.source != SavedFile::Source::None) Parse(loaded.text, store);
+    // Restored from the last good copy: the next save puts a sound file back in place.
+    if (loaded.source == SavedFile::Source::Backup) store.dirty = true;
+    store.fellBack = loaded.fellBack();
+    if (!loaded.notice.empty())
+        Debug::LogError("Settings file " + loaded.notice + (store.fellBack ? "; using defaults" : ""));
 }
+
+bool PlayerPrefs::FellBack() { return S().fellBack; }
 
 void PlayerPrefs::Close() {
     Save();
@@ -274,6 +289,7 @@ void PlayerPrefs::Close() {
     Clear(store);
     store.file.clear();
     store.saveFailureLogged = false;
+    store.fellBack = false;
 }
 
 void PlayerPrefs::Tick(double unscaledSeconds) {

@@ -27,8 +27,13 @@ public:
     static bool Save();
 
     /// Attaches the store to `<folder>/prefs.json` and loads it, replacing what is in memory. A missing file
-    /// means defaults; a file that cannot be read is moved aside, logged in one line, and defaults are used.
+    /// means defaults; a file that cannot be read is moved aside and its last good copy
+    /// (`prefs.json.bak`, kept by every save) is read instead, in one log line; defaults only when both
+    /// are damaged.
     static void Open(const std::filesystem::path& folder);
+    /// True when the open file (or its last good copy) was there but could not be used, so the store holds
+    /// defaults in place of the player's progress. Callers must not take that for a first start.
+    static bool FellBack();
     /// Saves if something changed, then empties the store and detaches it (memory only from then on).
     static void Close();
     /// Called by the main loop every frame with the real (unscaled) time of the frame.

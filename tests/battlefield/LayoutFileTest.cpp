@@ -1,86 +1,16 @@
 // The tower's layout file and the chosen guns: the timed restore and the Play button's bounce, the exact
-// compact text a save writes, damaged files and settings text, and the save at quit with the one-time
+// compact text a save writes, settings text that cannot be read, and the save at quit with the one-time
 // discard of the tutorial tower.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "BattlefieldFixture.h"
-#include "Script/PlayerDataPrefs.h"
-
-using battlefield_testing::BattlefieldTest;
+#include "LayoutFixture.h"
 
 namespace {
 
-class LayoutFileTest : public BattlefieldTest {
-protected:
-    void SetUp() override {
-        BattlefieldTest::SetUp();
-        PlayerDataPrefs::SetIsTutorialComplete(true);
-    }
-
-    // A saved building whose health and price agree with the gun table, as the building's first frame
-    // would set them.
-    BuildUIData Record(int buildIndex, int gun, int level, int step, int spent) const {
-        BuildUIData r;
-        r.buildIndex = buildIndex;
-        r.buildLevel = level;
-        r.isContainGun = gun != 6;
-        r.gunIndex = gun;
-        r.gunUpgradeValue = step;
-        r.gunLevel = 0;
-        r.totalCoinSpend = spent;
-        if (gun != 6) {
-            r.hpValue = gameData->weapons[gun].buildData[level - 1].health;
-            r.upgradeValue = gameData->weapons[gun].buildData[level - 1].upgradeCost;
-        } else {
-            r.hpValue = 100;
-            r.upgradeValue = 40;
-        }
-        return r;
-    }
-
-    // The compact text, written out by hand: the format other tools and older saves rely on.
-    static std::string Text(const BuildUIData& r) {
-        return "{\"buildIndex\":" + std::to_string(r.buildIndex) +
-               ",\"upgradeValue\":" + std::to_string(r.upgradeValue) +
-               ",\"hpValue\":" + std::to_string(r.hpValue) +
-               ",\"buildLevel\":" + std::to_string(r.buildLevel) +
-               ",\"isContainGun\":" + (r.isContainGun ? "true" : "false") +
-               ",\"gunIndex\":" + std::to_string(r.gunIndex) +
-               ",\"gunUpgradeValue\":" + std::to_string(r.gunUpgradeValue) +
-               ",\"gunLevel\":" + std::to_string(r.gunLevel) +
-               ",\"totalCoinSpend\":" + std::to_string(r.totalCoinSpend) + "}";
-    }
-    static std::string LayoutText(const std::vector<BuildUIData>& records) {
-        std::string out = "{\"buildUIDataList\":[";
-        for (size_t i = 0; i < records.size(); ++i) out += (i ? "," : "") + Text(records[i]);
-        return out + "]}";
-    }
-
-    static void ExpectRecord(const BuildingUIData& live, const BuildUIData& saved) {
-        EXPECT_EQ(live.buildIndex, saved.buildIndex);
-        EXPECT_EQ(live.upgradeValue, saved.upgradeValue);
-        EXPECT_EQ(live.hpValue, saved.hpValue);
-        EXPECT_EQ(live.buildingLevel, saved.buildLevel);
-        EXPECT_EQ(live.isContainGun, saved.isContainGun);
-        EXPECT_EQ(live.gunIndex, saved.gunIndex);
-        EXPECT_EQ(live.gunUpgradeValue, saved.gunUpgradeValue);
-        EXPECT_EQ(live.gunLevel, saved.gunLevel);
-        EXPECT_EQ(live.coinSpendToUpgrade, saved.totalCoinSpend);
-    }
-
-    /// Loads the environment and asks for the restore at that moment, as the home screen does.
-    BuildingManager* StartRestore() {
-        BuildingManager* m = LoadEnvironment();
-        restoreStart = world->time();
-        m->FetchGameData();
-        return m;
-    }
-
-    double restoreStart = 0;
-};
+using LayoutFileTest = battlefield_testing::LayoutTest;
 
 TEST_F(LayoutFileTest, TowerOfThreeIsRebuiltOneBuildingEveryFifthOfASecondThenPlayBounces) {
     withScreenManager = true;
@@ -139,22 +69,6 @@ TEST_F(LayoutFileTest, NoFileOrAnEmptyListStartsOneNewBuildingAtOnce) {
     }
 }
 
-TEST_F(LayoutFileTest, TwoRecordsOfOneIndexGiveTwoBuildingsWithTheLaterValuesEachListedTwice) {
-    const std::vector<BuildUIData> saved = {Record(1, 0, 1, 0, 100), Record(1, 2, 3, 2, 900)};
-    WriteLayout(LayoutText(saved));
-    BuildingManager* m = StartRestore();
-    RunUntil(restoreStart + 1.0);
-    ASSERT_EQ(m->buildingsList.size(), 2u);
-    ASSERT_EQ(m->buildingUIData.size(), 4u);
-    for (int i = 0; i < 2; ++i) {
-        Building* b = m->buildingsList[i].get();
-        ExpectRecord(*b->buildData, saved[1]);
-        EXPECT_EQ(b->gameObject()->name(), "Building1");
-        EXPECT_EQ(m->buildingUIData[2 * i], b->buildData);
-        EXPECT_EQ(m->buildingUIData[2 * i + 1], b->buildData);
-    }
-}
-
 TEST_F(LayoutFileTest, SaveWritesTheCompactTextInTowerOrderAndReadsBackToTheSameTower) {
     BuildingManager* m = LoadEnvironment();
     world->Frame(kStep);
@@ -202,44 +116,6 @@ TEST_F(LayoutFileTest, SaveWritesTheCompactTextInTowerOrderAndReadsBackToTheSame
     EXPECT_FLOAT_EQ(restored->buildingsList[1]->transform()->position().y, 0.5f);
     restored->SaveBuildingAllUIData();
     EXPECT_EQ(ReadLayout(), expected);
-}
-
-TEST_F(LayoutFileTest, DamagedLayoutIsLoggedOnceMovedAsideAndTheGameGoesOnWithOneNewBuilding) {
-    const std::pair<const char*, std::string> files[] = {
-        {"truncated", LayoutText({Record(1, 0, 1, 0, 100)}).substr(0, 60)},
-        {"garbage", "\x01\xff not a layout \x7f"},
-        {"empty", ""},
-        {"not a gun",
-         R"({"buildUIDataList":[{"buildIndex":1,"upgradeValue":0,"hpValue":0,"buildLevel":1,)"
-         R"("isContainGun":true,"gunIndex":42,"gunUpgradeValue":0,"gunLevel":0,"totalCoinSpend":0}]})"},
-        {"wrong type", R"({"buildUIDataList":[{"buildIndex":"one"}]})"},
-        {"fields left out", R"({"buildUIDataList":[{"buildIndex":1}]})"},
-        {"gun flag without a gun",
-         R"({"buildUIDataList":[{"buildIndex":1,"upgradeValue":0,"hpValue":0,"buildLevel":1,)"
-         R"("isContainGun":true,"gunIndex":6,"gunUpgradeValue":0,"gunLevel":0,"totalCoinSpend":0}]})"},
-    };
-    for (const auto& [label, text] : files) {
-        SCOPED_TRACE(label);
-        for (const std::string& name : FilesStartingWith("Building.json.corrupt-"))
-            std::filesystem::remove(dataDir / name);
-        WriteLayout(text);
-        PlayerDataPrefs::SetPlayerBuildCount(3);
-        BuildingManager* m = StartRestore();
-        engine::Debug::Clear();
-        RunUntil(restoreStart + 1.5);
-
-        EXPECT_EQ(LinesWith(layoutPath().string()), 1);
-        EXPECT_EQ(ManagerErrorLines(), 1);
-        EXPECT_FALSE(engine::Files::Exists(layoutPath()));
-        const std::vector<std::string> aside = FilesStartingWith("Building.json.corrupt-");
-        ASSERT_EQ(aside.size(), 1u);
-        std::string kept;
-        ASSERT_TRUE(engine::Files::ReadAllText(dataDir / aside[0], kept));
-        EXPECT_EQ(kept, text);
-        ASSERT_EQ(m->buildingsList.size(), 1u);
-        EXPECT_EQ(m->buildingsList[0]->gameObject()->name(), "Building1");
-        EXPECT_EQ(PlayerDataPrefs::PlayerBuildCount(), 1);
-    }
 }
 
 TEST_F(LayoutFileTest, ChosenGunsAreLoadedWhenTheManagerIsEnabled) {
@@ -311,6 +187,26 @@ TEST_F(LayoutFileTest, QuitSavesTheTowerOnlyOnceItHasBeenRestored) {
         if (row.saves) expected[0].totalCoinSpend = 650;
         EXPECT_EQ(ReadLayout(), LayoutText(expected));
     }
+}
+
+TEST_F(LayoutFileTest, ASaveWhileTheRestoreIsPlacingTheTowerKeepsTheBuildingsNotYetPlaced) {
+    const std::vector<BuildUIData> saved = {Record(1, 0, 1, 0, 300), Record(2, 4, 1, 0, 400),
+                                            Record(3, 6, 1, 0, 0)};
+    WriteLayout(LayoutText(saved));
+    BuildingManager* m = StartRestore();
+    RunUntil(restoreStart + 0.8); // the first building stands, two are still to come
+    ASSERT_EQ(m->buildingsList.size(), 1u);
+    m->buildingsList[0]->buildData->coinSpendToUpgrade = 450; // a purchase on it, saved at once
+    m->SaveBuildingAllUIData();
+    std::vector<BuildUIData> expected = saved;
+    expected[0].totalCoinSpend = 450;
+    EXPECT_EQ(ReadLayout(), LayoutText(expected));
+
+    RunUntil(restoreStart + 1.5);
+    ASSERT_EQ(m->buildingsList.size(), 3u) << "the restore still places every saved building";
+    for (size_t i = 0; i < 3; ++i) ExpectRecord(*m->buildingsList[i]->buildData, expected[i]);
+    m->SaveBuildingAllUIData();
+    EXPECT_EQ(ReadLayout(), LayoutText(expected));
 }
 
 TEST_F(LayoutFileTest, QuitAfterTheSecondUpgradeTutorialDropsTheTutorialTowerOnce) {

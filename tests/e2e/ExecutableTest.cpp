@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "support/Processes.h"
 #include "support/TempDir.h"
@@ -15,10 +16,21 @@ testing_support::CommandResult RunTower(const std::string& args) {
 }
 
 TEST(ExecutableTest, BadCommandLinesPrintTheUsageAndExitTwo) {
-    for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--seed -1", "--data-dir"}) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--seconds", "option --seconds needs a value"},
+        {"--seconds abc", "not 'abc'"},
+        {"--seed -1", "not '-1'"},
+        {"--data-dir", "option --data-dir needs a value"},
+        // The option that follows is not taken for the missing value.
+        {"--screenshot --at 3", "option --screenshot needs a value"},
+        {"--data-dir --headless", "option --data-dir needs a value"},
+    };
+    for (const auto& [args, reason] : rows) {
         const testing_support::CommandResult r = RunTower(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.output.find("usage:"), std::string::npos) << args;
+        EXPECT_NE(r.output.find(reason), std::string::npos) << args << "\n" << r.output;
     }
 }
 

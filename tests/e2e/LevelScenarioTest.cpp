@@ -16,19 +16,21 @@
 #include "content/GameDataReader.h"
 #include "engine/platform/Files.h"
 #include "support/Processes.h"
-#include "support/SavedGame.h"
+#include "support/SavedPlayer.h"
 #include "support/SceneDumpJson.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::BuildingRecord;
 using testing_support::ErrorLines;
 using testing_support::ObjectAt;
 using testing_support::ReadDump;
 using testing_support::Shown;
 using testing_support::TempDir;
 using testing_support::TextAt;
+using testing_support::WriteTower;
 
 constexpr int kStartCoins = 1000;
 constexpr int kStartDiamonds = 50;
@@ -38,7 +40,8 @@ std::filesystem::path ScenarioFile(const std::string& name) {
 }
 
 void WritePrefs(const std::filesystem::path& data, int level, int buildings, const std::string& scene) {
-    testing_support::WritePastTutorialPrefs(data, level, buildings, scene, kStartCoins, kStartDiamonds);
+    testing_support::WritePrefs(
+        data, testing_support::PlayerPrefsJson(level, buildings, scene, kStartCoins, kStartDiamonds));
 }
 
 /// Runs `scenario` with the dumps going to `dir` and the data folder `dir`/data.
@@ -75,13 +78,7 @@ TEST_P(ArmedTowerTest, WinsTheLevelAndTheClaimPaysAndMovesOnToTheNextEnvironment
     TempDir dir;
     std::filesystem::create_directories(dir / "data");
     WritePrefs(dir / "data", c.level, 6, c.scene);
-    // Long-range guns on top, the ones that hold a crowd at the bottom, where the enemies strike.
-    const BuildingType guns[] = {BuildingType::LaserBuilding,   BuildingType::TeslaBuilding,
-                                 BuildingType::GrenadeBuilding, BuildingType::BulletBuilding,
-                                 BuildingType::FireBuilding,    BuildingType::ChakriBuilding};
-    std::vector<json> tower;
-    for (int i = 0; i < 6; ++i) tower.push_back(testing_support::SavedStorey(*data, i + 1, guns[i], true));
-    testing_support::WriteTower(dir / "data", tower);
+    WriteTower(dir / "data", testing_support::ArmedTower(*data, true));
     Play(dir, "level_win.txt");
 
     const json during = ReadDump(dir / "during.json");
@@ -138,8 +135,7 @@ TEST(LevelScenarioTest, ALoneBuildingWithTheCheapestGunLosesALateLevelAndTheEnem
     TempDir dir;
     std::filesystem::create_directories(dir / "data");
     WritePrefs(dir / "data", 9, 1, "Environment1");
-    testing_support::WriteTower(
-        dir / "data", {testing_support::SavedStorey(*data, 1, static_cast<BuildingType>(cheapest), false)});
+    WriteTower(dir / "data", {BuildingRecord(*data, 1, static_cast<BuildingType>(cheapest), false)});
     Play(dir, "level_lost.txt");
 
     const json fighting = ReadDump(dir / "fighting.json");

@@ -13,7 +13,7 @@
 #include "content/GameDataReader.h"
 #include "engine/platform/Files.h"
 #include "support/Processes.h"
-#include "support/SavedGame.h"
+#include "support/SavedPlayer.h"
 #include "support/SceneDumpJson.h"
 #include "support/TempDir.h"
 
@@ -59,10 +59,12 @@ TEST(TowerOrderTest, ADragIsSavedAtTheDropAndSurvivesAKill) {
     TempDir dir;
     const int bullet = static_cast<int>(BuildingType::BulletBuilding);
     const int chakri = static_cast<int>(BuildingType::ChakriBuilding);
-    testing_support::WritePastTutorialPrefs(dir / "data", 3, 2, "Environment1", 5000, 50);
+    std::filesystem::create_directories(dir / "data");
+    testing_support::WritePrefs(dir / "data",
+                                testing_support::PlayerPrefsJson(3, 2, "Environment1", 5000, 50));
     testing_support::WriteTower(
-        dir / "data", {testing_support::SavedStorey(*data, 1, BuildingType::BulletBuilding, false),
-                       testing_support::SavedStorey(*data, 2, BuildingType::ChakriBuilding, false)});
+        dir / "data", {testing_support::BuildingRecord(*data, 1, BuildingType::BulletBuilding, false),
+                       testing_support::BuildingRecord(*data, 2, BuildingType::ChakriBuilding, false)});
 
     // Where the two storeys stand on screen.
     ASSERT_TRUE(

@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +128,48 @@ TEST_F(FilesTest, FailuresReportAReasonAndTouchNothing) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::is_directory(dir / "target"));
     EXPECT_FALSE(Files::Exists(dir / "target.tmp"));
+}
+
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndNothingWaitsForAWriter) {
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    const std::pair<fs::path, const char*> rows[] = {
+        {dir / "fifo", "FIFO"},
+        {dir.path(), "folder"},
+        {"/dev/null", "not a regular file"},
+        {dir / "dangling", "a link to nothing"},
+    };
+    for (const auto& [path, reason] : rows) {
+        std::string text = "stale", error;
+        EXPECT_FALSE(Files::ReadAllText(path, text, &error)) << path;
+        EXPECT_EQ(text, "");
+        EXPECT_NE(error.find(reason), std::string::npos) << path << ": " << error;
+    }
+    EXPECT_TRUE(Files::Present(dir / "dangling"));
+    EXPECT_FALSE(Files::Exists(dir / "dangling"));
+}
+
+TEST_F(FilesTest, EachProcessWritesThroughATemporaryFileOfItsOwn) {
+    const fs::path file = dir / "prefs.json";
+    // A process stopped between writing its temporary file and the rename, as a slow or killed game is.
+    fs::path seen;
+    pid_t child = fork();
+    if (child == 0) {
+        Files::SetWriteTargetHook([](Files::WriteStage stage, const fs::path&) {
+            if (stage == Files::WriteStage::TempWritten) _exit(3);
+        });
+        Files::WriteAllText(file, "the other process's longer content");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string stray = "prefs.json.tmp-" + std::to_string(child);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{stray});
+
+    // This process's write neither reads nor reuses it, and removes it once its owner is gone.
+    ASSERT_TRUE(Files::WriteAllText(file, "short"));
+    EXPECT_EQ(ReadText(file), "short");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(FilesTest, CrashBeforeTheRenameKeepsTheOldFileAndTheNextWriteStillWorks) {

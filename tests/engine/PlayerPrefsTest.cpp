@@ -13,10 +13,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,10 +53,10 @@ protected:
         PlayerPrefs::Close();
         Debug::SetEcho(true);
     }
-    // Counts the store's writes to disk from here on.
+    // Counts the store's writes of its file from here on (not those of its last good copy).
     void CountWrites() {
-        Files::SetWriteFaultHook([this](Files::WriteStage stage) {
-            if (stage == Files::WriteStage::TempWritten) ++writes;
+        Files::SetWriteTargetHook([this](Files::WriteStage stage, const fs::path& target) {
+            if (stage == Files::WriteStage::TempWritten && target == File()) ++writes;
         });
     }
     fs::path File() const { return dir / "prefs.json"; }
@@ -210,6 +213,10 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideWithOneLogLineAndDefaultsAreRead)
          "is not a float"},
         {"number as string", "{\"ints\":{},\"floats\":{},\"strings\":{\"LastLoadedSceneName\":3}}",
          "\"LastLoadedSceneName\" is not a string"},
+        // The JSON library would keep the second and drop the player's progress without a word.
+        {"member named twice", "{\"ints\":{\"PlayerCoin\":5},\"ints\":{}" + tail, "ints is named twice"},
+        {"key named twice", "{\"ints\":{\"PlayerCoin\":5,\"PlayerCoin\":6}" + tail,
+         "ints.PlayerCoin is named twice"},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,6 +250,55 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideWithOneLogLineAndDefaultsAreRead)
         EXPECT_EQ(Debug::Lines().size(), 1u);
         EXPECT_EQ(ReadText(copies[0]), c.bytes);
     }
+}
+
+TEST_F(PlayerPrefsTest, EachSaveKeepsTheLastGoodFileAndADamagedFileGivesWayToIt) {
+    PlayerPrefs::Open(dir.path());
+    PlayerPrefs::SetInt("PlayerCoin", 100);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(Files::Exists(dir / "prefs.json.bak")) << "nothing to keep yet";
+    const std::string first = ReadText(File());
+    PlayerPrefs::SetInt("PlayerCoin", 200);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadText(dir / "prefs.json.bak"), first);
+    PlayerPrefs::Close();
+
+    // Every way the file can be unusable; the last good copy is read in its place, in one line.
+    const std::string good = ReadText(File());
+    const std::pair<const char*, std::function<void()>> damages[] = {
+        {"prefix", [&] { ASSERT_TRUE(Files::WriteAllText(File(), good.substr(0, 9))); }},
+        {"folder", [&] { fs::create_directory(File()); }},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(File().c_str(), 0644), 0); }},
+        {"dangling link", [&] { fs::create_symlink(dir / "nowhere", File()); }},
+        {"missing", [] {}},
+    };
+    for (const auto& [label, damage] : damages) {
+        SCOPED_TRACE(label);
+        for (const fs::path& copy : CorruptCopies(dir.path())) fs::remove_all(copy);
+        fs::remove_all(File());
+        damage();
+        ASSERT_TRUE(Files::WriteAllText(dir / "prefs.json.bak", first));
+        Debug::Clear();
+        PlayerPrefs::Open(dir.path());
+        ASSERT_EQ(Debug::Lines().size(), 1u);
+        EXPECT_NE(Debug::Lines()[0].text.find("prefs.json.bak is used"), std::string::npos)
+            << Debug::Lines()[0].text;
+        EXPECT_EQ(PlayerPrefs::GetInt("PlayerCoin"), 100);
+        EXPECT_FALSE(PlayerPrefs::FellBack());
+        EXPECT_EQ(CorruptCopies(dir.path()).size(), std::string(label) == "missing" ? 0u : 1u);
+        PlayerPrefs::Close(); // puts a sound file back in place
+        EXPECT_EQ(ReadText(File()), first);
+    }
+
+    // Both damaged: defaults, in one line, and the store says it fell back.
+    ASSERT_TRUE(Files::WriteAllText(File(), "{"));
+    ASSERT_TRUE(Files::WriteAllText(dir / "prefs.json.bak", "[]"));
+    Debug::Clear();
+    PlayerPrefs::Open(dir.path());
+    ASSERT_EQ(Debug::Lines().size(), 1u);
+    EXPECT_NE(Debug::Lines()[0].text.find("using defaults"), std::string::npos) << Debug::Lines()[0].text;
+    EXPECT_TRUE(PlayerPrefs::FellBack());
+    EXPECT_FALSE(PlayerPrefs::HasKey("PlayerCoin"));
 }
 
 TEST_F(PlayerPrefsTest, CrashBetweenTemporaryWriteAndRenameLeavesTheOldSettingsReadable) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -128,10 +129,10 @@ TEST_F(ScreenManagerTest, BalanceChangesRefreshTheirTextsEvenByZero) {
     EXPECT_EQ(screens->gameCoinText->text(), "1.5k");
     EXPECT_EQ(raised, std::vector<float>{0}) << "open gun cards test their price again";
 
-    // Nothing tests the balance: a deduction beyond it is stored negative.
+    // A deduction beyond the balance stops at 0.
     screens->DeductPlayerCoin(1800);
-    EXPECT_EQ(PlayerDataPrefs::PlayerCoin(), -300);
-    EXPECT_EQ(screens->gameCoinText->text(), "-300");
+    EXPECT_EQ(PlayerDataPrefs::PlayerCoin(), 0);
+    EXPECT_EQ(screens->gameCoinText->text(), "0");
     EXPECT_EQ(raised.size(), 2u);
 
     screens->AddPlayerDiamond(0);
@@ -148,6 +149,44 @@ TEST_F(ScreenManagerTest, BalanceChangesRefreshTheirTextsEvenByZero) {
     screens->SetBuildingUpgradeCoin(1500);
     EXPECT_EQ(screens->buildingUpgradeCoinValue, 1500);
     EXPECT_EQ(screens->buildingAddCoinText->text(), "1500");
+}
+
+TEST_F(ScreenManagerTest, BalancesSaturateAtTheTopAndNeverGoBelowZero) {
+    constexpr int kTop = 2147483647;
+    struct Row {
+        int balance;
+        long long change;
+        int expected;
+    };
+    const Row rows[] = {
+        {2147483000, 1000, kTop},
+        {kTop, 1, kTop},
+        {kTop, kTop, kTop},
+        {5, -6, 0},
+        {0, -kTop - 1LL, 0},
+        {100, -100, 0},
+        {100, 23, 123},
+        {-300, 50, 0},
+        {10, 9000000000000000000LL, kTop},
+        {10, -9000000000000000000LL, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(PlayerDataPrefs::AddToBalance(r.balance, r.change), r.expected)
+            << r.balance << " + " << r.change;
+
+    // The screen manager's own adds and deductions go through it, for coins and diamonds alike.
+    UIManager* screens = MakeManager();
+    PlayerDataPrefs::SetPlayerCoin(2147483000);
+    PlayerDataPrefs::SetPlayerDiamond(2147483600);
+    screens->AddPlayerCoin(1000);
+    screens->AddPlayerDiamond(1000);
+    EXPECT_EQ(PlayerDataPrefs::PlayerCoin(), kTop);
+    EXPECT_EQ(PlayerDataPrefs::PlayerDiamond(), kTop);
+    screens->DeductPlayerCoin(std::numeric_limits<int>::min());
+    EXPECT_EQ(PlayerDataPrefs::PlayerCoin(), kTop) << "a negative deduction is an add, still bounded";
+    screens->DeductPlayerDiamond(kTop);
+    screens->DeductPlayerDiamond(1);
+    EXPECT_EQ(PlayerDataPrefs::PlayerDiamond(), 0);
 }
 
 TEST_F(ScreenManagerTest, TheAddBuildingGroupFollowsTheTowerSizeFromLevelTwo) {

@@ -49,6 +49,9 @@ TEST_F(TwoGamesTest, TheSecondGameOnAFolderSaysSoAndExitsOneTouchingNothing) {
     char byte = 0;
     ASSERT_EQ(read(out[0], &byte, 1), 1) << "the first game started";
 
+    // The first game is held still (keeping its lock) while the second tries, so whatever changes in the
+    // folder meanwhile is the second game's doing: the first writes its own files in real time.
+    kill(first, SIGSTOP);
     const auto before = Snapshot(data());
     const Run second = Start();
     EXPECT_EQ(second.status, 1);
@@ -58,7 +61,13 @@ TEST_F(TwoGamesTest, TheSecondGameOnAFolderSaysSoAndExitsOneTouchingNothing) {
     EXPECT_EQ(std::count(second.output.begin(), second.output.end(), '\n'), 1) << second.output;
     EXPECT_FALSE(second.home.is_object()) << "the second game never ran";
     EXPECT_EQ(Snapshot(data()), before);
+    kill(first, SIGCONT);
 
+    // Stopped as soon as it started, it is asked to quit only once its boot has gone on to the game.
+    std::string said(1, byte);
+    char chunk[256];
+    for (ssize_t n; said.find("Ready") == std::string::npos && (n = read(out[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, static_cast<size_t>(n));
     kill(first, SIGTERM);
     char rest[4096];
     while (read(out[0], rest, sizeof rest) > 0) {

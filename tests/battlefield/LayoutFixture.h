@@ -19,24 +19,9 @@ protected:
     }
 
     // A saved building whose health and price agree with the gun table, as the building's first frame
-    // would set them.
+    // would set them: at building level `level` and gun step `step`, with `spent` coins booked.
     BuildUIData Record(int buildIndex, int gun, int level, int step, int spent) const {
-        BuildUIData r;
-        r.buildIndex = buildIndex;
-        r.buildLevel = level;
-        r.isContainGun = gun != 6;
-        r.gunIndex = gun;
-        r.gunUpgradeValue = step;
-        r.gunLevel = 0;
-        r.totalCoinSpend = spent;
-        if (gun != 6) {
-            r.hpValue = gameData->weapons[gun].buildData[level - 1].health;
-            r.upgradeValue = gameData->weapons[gun].buildData[level - 1].upgradeCost;
-        } else {
-            r.hpValue = 100;
-            r.upgradeValue = 40;
-        }
-        return r;
+        return BattlefieldTest::Record(buildIndex, gun, 0, step, level, spent);
     }
 
     // The compact text, written out by hand: the format other tools and older saves rely on.

@@ -150,8 +150,11 @@ void Building::OnUpgradeGun() {
     BuildingUIData& record = *buildData;
 
     if (!PlayerDataPrefs::IsTutorialComplete()) return;
-    if (PlayerDataPrefs::CurrentLevel() == 0) {
-        if (PlayerDataPrefs::IsFirstTimeGunUpgrade()) return;
+    const bool firstStep = !PlayerDataPrefs::IsFirstTimeGunUpgrade();
+    if (PlayerDataPrefs::CurrentLevel() == 0 && !firstStep) return;
+    // The hint's hand on this button hands over to the building level's button once the button has been
+    // pressed; past level 0 too, where the hint would otherwise point at it for good.
+    if (firstStep) {
         SetShown(upgradeGunHandIcon, false);
         if (engine::GameObject* hand = upgradeHealthHandIcon.get()) {
             engine::Tween::LocalMove(*hand->transform(), glm::vec3(0), kHandSlideSeconds);
@@ -211,12 +214,16 @@ void Building::OnUpgradeBuildingBtnClick() {
     BuildingUIData& record = *buildData;
 
     if (!PlayerDataPrefs::IsTutorialComplete()) return;
-    if (PlayerDataPrefs::CurrentLevel() == 0) {
-        if (!PlayerDataPrefs::IsFirstTimeGunUpgrade() || PlayerDataPrefs::IsFirstTimeGunHealthUpgrade())
-            return;
+    const bool hinted =
+        PlayerDataPrefs::IsFirstTimeGunUpgrade() && !PlayerDataPrefs::IsFirstTimeGunHealthUpgrade();
+    if (PlayerDataPrefs::CurrentLevel() == 0 && !hinted) return;
+    // The last hand of the hint goes once its button has been pressed, at any level; only level 0's
+    // hint then points on to Play.
+    if (hinted) {
         SetShown(upgradeHealthHandIcon, false);
         PlayerDataPrefs::SetIsFirstTimeGunHealthUpgrade(true);
-        if (Dunmarch::UIManager* screens = Screens()) screens->StarBtnAnimation();
+        if (PlayerDataPrefs::CurrentLevel() == 0)
+            if (Dunmarch::UIManager* screens = Screens()) screens->StarBtnAnimation();
     }
     // The panel offers the level only with a gun and below the top level; a stray press past the top
     // would store a level no table has.

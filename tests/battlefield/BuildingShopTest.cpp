@@ -197,6 +197,8 @@ TEST_F(BuildingShopTest, TheTutorialGatesThePurchasesStepByStep) {
         {"first building level", true, true, false, 0, true, true, false, true},
         {"both done at level 0", true, true, true, 0, true, true, false, false},
         {"a later level", true, false, false, 1, true, true, true, true},
+        {"a later level after its first gun step", true, true, false, 1, true, true, true, true},
+        {"a later level, both done", true, true, true, 1, true, true, true, true},
     };
     int index = 1;
     for (const Case& c : cases) {
@@ -227,8 +229,8 @@ TEST_F(BuildingShopTest, TheTutorialGatesThePurchasesStepByStep) {
         stepped->upgradeGunHandIcon->SetActive(true);
         stepped->OnUpgradeGun();
         EXPECT_EQ(stepped->buildData->gunUpgradeValue == 1, c.step);
-        if (c.level == 0 && c.tutorialDone && !c.firstGunStep) {
-            // The one gun step of the tutorial hands over to the building level's button.
+        if (c.tutorialDone && !c.firstGunStep) {
+            // The first gun step hands the hint over to the building level's button, at any level.
             EXPECT_TRUE(PlayerDataPrefs::IsFirstTimeGunUpgrade());
             EXPECT_FALSE(Shown(stepped->upgradeGunHandIcon));
             EXPECT_TRUE(Shown(stepped->upgradeHealthHandIcon));
@@ -240,10 +242,10 @@ TEST_F(BuildingShopTest, TheTutorialGatesThePurchasesStepByStep) {
         raised->upgradeHealthHandIcon->SetActive(true);
         raised->OnUpgradeBuildingBtnClick();
         EXPECT_EQ(raised->buildData->buildingLevel == 2, c.buildingLevel);
-        const bool tutorialLevel = c.level == 0 && c.tutorialDone && c.firstGunStep && !c.firstLevel;
-        EXPECT_EQ(PlayerDataPrefs::IsFirstTimeGunHealthUpgrade(), c.firstLevel || tutorialLevel);
-        EXPECT_EQ(Shown(raised->upgradeHealthHandIcon), !tutorialLevel);
-        EXPECT_FLOAT_EQ(PlayButtonYAfterBounce(), tutorialLevel ? 80 : 0);
+        const bool hinted = c.tutorialDone && c.firstGunStep && !c.firstLevel;
+        EXPECT_EQ(PlayerDataPrefs::IsFirstTimeGunHealthUpgrade(), c.firstLevel || hinted);
+        EXPECT_EQ(Shown(raised->upgradeHealthHandIcon), !hinted);
+        EXPECT_FLOAT_EQ(PlayButtonYAfterBounce(), hinted && c.level == 0 ? 80 : 0);
     }
 }
 

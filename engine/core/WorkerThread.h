@@ -3,10 +3,13 @@
 // crowd's step). Start hands it a job; Wait returns once that job has finished, and everything the job
 // wrote is then visible to the caller. Between the two the caller must not touch what the job uses.
 //
-// Both sides spin for a short while before they sleep: at a steady frame rate the next job or the end
-// of this one is usually that close, and a sleeping thread takes far longer to wake than the job takes.
+// Each side spins a little before it sleeps, since a sleeping thread takes longer to wake than a short
+// job takes, but never longer than what it waits for is likely to take: the caller no longer than the
+// recent jobs ran, the thread no longer than the recent gaps between jobs. A paced frame (a job every
+// 16 ms) thus sleeps at once rather than burn a core each frame.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -36,7 +39,10 @@ private:
     std::function<void()> job_;
     std::atomic<bool> pending_{false}; // a job waits for the thread
     std::atomic<bool> finished_{true}; // the last job has finished
-    bool busy_ = false;                // caller side: started, not yet waited for
+    // Recent job lengths and gaps between jobs (the thread's view), in nanoseconds: the spin budgets.
+    std::atomic<int64_t> jobNanos_{0};
+    int64_t gapNanos_ = 0;
+    bool busy_ = false; // caller side: started, not yet waited for
     bool stop_ = false;
     std::string failure_; // what the last job threw, told by Wait
     std::thread thread_;

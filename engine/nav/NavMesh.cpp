@@ -98,6 +98,10 @@ constexpr int kQueryNodes = 2048;
 
 NavMesh::NavMesh(World& world) : world_(world) {
     world_.AddPhaseHook(Phase::Tweens, [this] { Update(); });
+    // After the frame's scene load: the new scene's mesh is ready before its first frame.
+    world_.AddPhaseHook(Phase::EndOfFrame, [this] {
+        if (dirty_) Build();
+    });
 }
 
 NavMesh::~NavMesh() { DestroyMesh(); }
@@ -116,12 +120,14 @@ void NavMesh::Prefetch(size_t i) const {
 
 void NavMesh::FinishStep() {
     if (!stepInFlight_) return;
-    const Clock::time_point waitBegin = Clock::now();
-    worker_->Wait();
-    waitedSeconds_ = Seconds(waitBegin, Clock::now());
+    if (stepOnWorker_) {
+        const Clock::time_point waitBegin = Clock::now();
+        worker_->Wait();
+        waitedSeconds_ = Seconds(waitBegin, Clock::now());
+        lastCrowdSeconds_ = stepSeconds_;
+        finishedAtFrame_ = world_.frameCount();
+    }
     stepInFlight_ = false;
-    lastCrowdSeconds_ = stepSeconds_;
-    finishedAtFrame_ = world_.frameCount();
     for (size_t i = 0; i < agents_.size(); ++i) {
         Prefetch(i);
         NavMeshAgent& agent = *agents_[i];
@@ -131,6 +137,17 @@ void NavMesh::FinishStep() {
         if (glm::dot(d, d) > 1e-8f) continue;
         ReadAfterStep(agent, stepDt_, true);
     }
+}
+
+void NavMesh::RunStep() {
+    const Clock::time_point begin = Clock::now();
+    for (int s = 0; s < stepCount_; ++s) crowd_->update(stepLength_, nullptr);
+    stepSeconds_ = Seconds(begin, Clock::now());
+}
+
+void NavMesh::SetStepInline(bool inlineStep) {
+    FinishStep();
+    stepInline_ = inlineStep;
 }
 
 void NavMesh::SetSettings(const NavMeshSettings& settings) {
@@ -894,15 +911,20 @@ void NavMesh::Update() {
         // results are read at the next update, or as soon as anything needs the crowd before that.
         const int steps = std::min(kMaxSteps, static_cast<int>(std::ceil(dt / kMaxStep)));
         const float step = dt / static_cast<float>(steps);
-        if (!worker_) worker_ = std::make_unique<WorkerThread>();
         stepDt_ = dt;
+        stepCount_ = steps;
+        stepLength_ = step;
         stepInFlight_ = true;
-        dtCrowd* crowd = crowd_;
-        worker_->Start([this, crowd, steps, step] {
-            const Clock::time_point crowdBegin = Clock::now();
-            for (int s = 0; s < steps; ++s) crowd->update(step, nullptr);
-            stepSeconds_ = Seconds(crowdBegin, Clock::now());
-        });
+        stepOnWorker_ = !stepInline_;
+        if (stepInline_) {
+            RunStep();
+            lastCrowdSeconds_ = stepSeconds_;
+            finishedAtFrame_ = world_.frameCount();
+        } else {
+            if (!worker_) worker_ = std::make_unique<WorkerThread>();
+            // Only `this` is captured: it fits the job's inline buffer, so starting a step allocates nothing.
+            worker_->Start([this] { RunStep(); });
+        }
     } else {
         for (NavMeshAgent* agent : agents_)
             if (agent->crowdIndex_ >= 0) ReadAfterStep(*agent, dt, false);

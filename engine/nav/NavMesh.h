@@ -2,8 +2,9 @@
 // The navigation of one world: a Detour mesh built from the enabled NavMeshSource boxes, a query object for
 // path and nearest-point questions, and the crowd that steers every enabled NavMeshAgent.
 //
-// Building: the mesh is (re)built lazily, at the first navigation update or query after a source was
-// enabled, disabled or destroyed (a scene load does all three), or at once by Build(). A rebuild drops the
+// Building: the mesh is (re)built at the end of the frame in which a source was enabled, disabled or
+// destroyed (a scene load does all three, so the build falls in the load's frame, never in the first frame
+// an enemy walks), at the first navigation query before that, or at once by Build(). A rebuild drops the
 // crowd and places every agent again where it stands, keeping its destination.
 //
 // Each frame, after Update and the routines (the tween phase), the crowd starts a step of the frame's scaled
@@ -77,6 +78,11 @@ public:
     /// How long the last Update waited for that step to finish, in seconds (0 when it had finished
     /// already, or had been read earlier in the frame).
     double lastWaitSeconds() const { return lastWaitSeconds_; }
+    /// Runs the crowd's step on the game thread inside Update rather than on the worker (measurements:
+    /// the frame's wall time is then all its work). Agents move the same either way; lastCrowdSeconds()
+    /// is then the step of this Update.
+    void SetStepInline(bool inlineStep);
+    bool stepInline() const { return stepInline_; }
 
 private:
     friend class NavMeshAgent;
@@ -84,6 +90,8 @@ private:
     void EnsureBuilt();
     /// Waits for the crowd step in flight, if any, and reads its results into the agents.
     void FinishStep();
+    /// The crowd's step in flight, on whichever thread runs it.
+    void RunStep();
     /// Asks the memory for the agents a little ahead of agent `i` in a pass over them all.
     void Prefetch(size_t i) const;
     void DestroyMesh();
@@ -162,7 +170,11 @@ private:
     double waitedSeconds_ = 0;             // the wait of the last FinishStep
     std::unique_ptr<WorkerThread> worker_; // made at the first step
     bool stepInFlight_ = false;
+    bool stepOnWorker_ = false; // the step in flight runs on the worker
+    bool stepInline_ = false;
     float stepDt_ = 0;       // the scaled time of the step in flight
+    int stepCount_ = 0;      // cut into this many crowd updates
+    float stepLength_ = 0;   // of this length each
     double stepSeconds_ = 0; // its cost, written by the worker
     int64_t finishedAtFrame_ = -1;
 };

@@ -281,6 +281,7 @@ void RenderSystem::DrawOverlay(int width, int height) {
 
 void RenderSystem::Render(int width, int height) {
     drawCalls_ = 0;
+    verticesDrawn_ = 0;
     glViewport(0, 0, width, height);
     if (!PrepareGl()) {
         glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
@@ -431,7 +432,7 @@ void RenderSystem::DrawColored(const std::vector<ColorVertex>& vertices, const g
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++drawCalls_;
+    CountDraw(vertices.size());
     glBindVertexArray(0);
 }
 

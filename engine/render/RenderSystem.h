@@ -67,8 +67,15 @@ public:
 
     /// Draws the frame now into the current framebuffer of `width` × `height` pixels.
     void Render(int width, int height);
-    /// Draw calls of the last Render.
+    /// Draw calls of the last Render, the UI's included, and the vertices they submitted (a mesh's
+    /// vertex buffer once per instance drawn).
     int drawCalls() const { return drawCalls_; }
+    size_t verticesDrawn() const { return verticesDrawn_; }
+    /// Counts a draw made for this frame by another drawer (the UI's).
+    void CountDraw(size_t vertices) {
+        ++drawCalls_;
+        verticesDrawn_ += vertices;
+    }
 
 private:
     struct DrawItem;
@@ -97,6 +104,7 @@ private:
     glm::vec3 ambient_{0.38f, 0.4f, 0.45f};
     glm::vec4 clearColor_{0.53f, 0.72f, 0.9f, 1.0f};
     int drawCalls_ = 0;
+    size_t verticesDrawn_ = 0;
 
     std::unique_ptr<Shader> lit_, colored_;
     GLint litMvp_ = -1, litModel_ = -1, litColor_ = -1, litLightDir_ = -1, litLightColor_ = -1,

@@ -11,6 +11,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
@@ -122,7 +123,12 @@ void UiRenderer::BuildCanvases(int width, int height) {
         if (vertices_.size() == first) continue;
         const glm::mat4 matrix =
             worldSpace ? camera->projectionMatrix() * camera->worldToCameraMatrix() : screen;
-        batches_.push_back({first, vertices_.size() - first, matrix, worldSpace});
+        // Canvases drawn one after another the same way share a draw: they share the texture too.
+        if (!batches_.empty() && batches_.back().first + batches_.back().count == first &&
+            batches_.back().depthTested == worldSpace && batches_.back().matrix == matrix)
+            batches_.back().count += vertices_.size() - first;
+        else
+            batches_.push_back({first, vertices_.size() - first, matrix, worldSpace});
     }
 }
 
@@ -222,6 +228,7 @@ void UiRenderer::Submit() {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
 
+    RenderSystem* render = world_.FindService<RenderSystem>();
     shader_->Use();
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -236,6 +243,7 @@ void UiRenderer::Submit() {
         }
         glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, &b.matrix[0][0]);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        if (render) render->CountDraw(b.count);
     }
     glDepthMask(GL_TRUE); // a later clear of the depth buffer needs it
     glDisable(GL_BLEND);

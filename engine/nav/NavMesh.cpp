@@ -170,6 +170,7 @@ void NavMesh::DestroyMesh() {
     mesh_ = nullptr;
     byCrowdIndex_.clear();
     densityCells_.clear(); // another mesh, other cells
+    usedCells_.clear();
     crowdCapacity_ = 0;
     polygons_ = 0;
 }
@@ -834,28 +835,47 @@ void NavMesh::FitQueryRanges() {
     auto key = [](glm::ivec2 c) {
         return (static_cast<int64_t>(c.x) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(c.y));
     };
-    // Counts go back to 0 rather than the cells away: the cells a crowd walks over are few, and freeing
-    // and making them again each time cost more than the counting.
-    for (auto& entry : densityCells_) entry.second = {};
+    // An open-addressed table of at least twice as many slots as agents (so never more than half full):
+    // it is cleared and filled again each time without freeing or allocating anything, and grows only
+    // with the crowd.
+    size_t slots = 64;
+    while (slots < 2 * agents_.size()) slots *= 2;
+    if (densityCells_.size() < slots) densityCells_.assign(slots, CellCount{});
+    for (size_t used : usedCells_) densityCells_[used] = CellCount{};
+    usedCells_.clear();
+    const size_t mask = densityCells_.size() - 1;
+    auto find = [&](int64_t k, bool insert) -> CellCount* {
+        uint64_t h = static_cast<uint64_t>(k) * 0x9E3779B97F4A7C15ull;
+        for (size_t i = static_cast<size_t>(h >> 32) & mask;; i = (i + 1) & mask) {
+            CellCount& slot = densityCells_[i];
+            if (slot.used && slot.key == k) return &slot;
+            if (!slot.used) {
+                if (!insert) return nullptr;
+                slot.used = true;
+                slot.key = k;
+                usedCells_.push_back(i);
+                return &slot;
+            }
+        }
+    };
     for (const NavMeshAgent* agent : agents_)
         if (agent->crowdIndex_ >= 0)
-            ++densityCells_[key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos)))].count;
+            ++find(key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos))), true)->count;
     // The agents in each occupied cell and the eight round it.
-    for (auto& [k, cellCount] : densityCells_) {
-        if (cellCount.count == 0) continue;
+    for (size_t used : usedCells_) {
+        CellCount& cellCount = densityCells_[used];
+        const int64_t k = cellCount.key;
         const glm::ivec2 c(static_cast<int>(k >> 32), static_cast<int>(static_cast<uint32_t>(k)));
         cellCount.around = 0;
         for (int dx = -1; dx <= 1; ++dx)
-            for (int dz = -1; dz <= 1; ++dz) {
-                const auto found = densityCells_.find(key(c + glm::ivec2(dx, dz)));
-                if (found != densityCells_.end()) cellCount.around += found->second.count;
-            }
+            for (int dz = -1; dz <= 1; ++dz)
+                if (const CellCount* next = find(key(c + glm::ivec2(dx, dz)), false))
+                    cellCount.around += next->count;
     }
     const float gridCell = 3.0f * std::max(settings_.agentRadius, 0.01f); // the crowd's own cell size
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
-        const int around =
-            densityCells_.find(key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos))))->second.around;
+        const int around = find(key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos))), false)->around;
         const float radius = std::max(agent->radius_, 0.01f);
         const float density = static_cast<float>(around) / (9.0f * kDensityCell * kDensityCell);
         const float fit = 0.5f * (std::sqrt(kQueryFill / density) - gridCell);

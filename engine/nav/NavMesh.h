@@ -15,7 +15,6 @@
 // boxes and agents stand on it.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -159,11 +158,14 @@ private:
     size_t usedViews_ = 0;
     std::vector<const NavMeshAgent*> claimants_; // agents walking to a place (and some that gave it up)
     struct CellCount {
+        int64_t key = 0;
         int count = 0;  // agents in the cell
         int around = 0; // and in the eight next to it
+        bool used = false;
     };
-    std::unordered_map<int64_t, CellCount> densityCells_; // kept to reuse its memory
-    int fitCountdown_ = 0;                                // updates until the ranges are fitted again
+    std::vector<CellCount> densityCells_; // a hash table by cell, kept to reuse its memory
+    std::vector<size_t> usedCells_;       // its slots in use
+    int fitCountdown_ = 0;                // updates until the ranges are fitted again
     double lastUpdateSeconds_ = 0;
     double lastCrowdSeconds_ = 0;
     double lastWaitSeconds_ = 0;

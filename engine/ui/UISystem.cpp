@@ -92,13 +92,16 @@ void UISystem::Walk(bool drawLists) {
     order.clear();
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) order.push_back(c);
-    // Back to front: world-space canvases under screen-space ones, each by sorting order.
-    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+    // Back to front: world-space canvases under screen-space ones, each by sorting order. Canvases are
+    // few: a stable insertion sort, which needs no buffer (std::stable_sort allocates one every frame).
+    auto before = [](const Canvas* a, const Canvas* b) {
         const bool aOverlay = a->renderMode == RenderMode::ScreenSpaceOverlay;
         const bool bOverlay = b->renderMode == RenderMode::ScreenSpaceOverlay;
         if (aOverlay != bOverlay) return bOverlay;
         return a->sortingOrder < b->sortingOrder;
-    });
+    };
+    for (size_t i = 1; i < order.size(); ++i)
+        for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
     drawLists_.resize(drawLists ? order.size() : 0);
     for (size_t i = 0; i < order.size(); ++i) {
         Canvas* canvas = order[i];

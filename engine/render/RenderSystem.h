@@ -146,6 +146,7 @@ private:
     std::vector<ColorVertex> scratch_;
     // Kept from frame to frame so their memory is reused.
     std::vector<Drawable> drawables_;
+    std::vector<Camera*> cameras_;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<LineRenderer::RibbonVertex> ribbon_;
     std::unordered_map<const ComponentType*, Kind> kinds_;

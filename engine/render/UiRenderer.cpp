@@ -135,7 +135,15 @@ void UiRenderer::BuildCanvases(int width, int height) {
 void UiRenderer::BuildWorldText(const Camera& camera) {
     vertices_.clear();
     batches_.clear();
-    const auto texts = world_.FindObjectsOfType<TextMesh>();
+    std::vector<const TextMesh*>& texts = texts_;
+    texts.clear();
+    world_.ForEachObject(
+        [this](GameObject& o) {
+            for (size_t i = 0; i < o.componentCount(); ++i)
+                if (auto* t = dynamic_cast<const TextMesh*>(o.componentAt(i)); t && !t->isDestroyPending())
+                    texts_.push_back(t);
+        },
+        false);
     if (texts.empty() || !font()) return;
     const glm::vec3 right = camera.transform()->right(), up = camera.transform()->up();
     const float lineHeightPerSize = font_->LineHeight(1.0f);

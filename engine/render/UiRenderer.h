@@ -17,6 +17,7 @@ namespace engine {
 class Camera;
 class Font;
 class Shader;
+class TextMesh;
 
 class UiRenderer final : public WorldService {
 public:
@@ -61,6 +62,7 @@ private:
     bool fontTried_ = false;
     std::vector<UiVertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<const TextMesh*> texts_; // the world texts of the last look, kept for their memory
 
     // GL objects, made on the first draw.
     std::unique_ptr<Shader> shader_;

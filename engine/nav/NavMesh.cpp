@@ -104,7 +104,10 @@ NavMesh::NavMesh(World& world) : world_(world) {
     });
 }
 
-NavMesh::~NavMesh() { DestroyMesh(); }
+NavMesh::~NavMesh() {
+    DestroyMesh();
+    for (NavMeshAgent* agent : agents_) agent->nav_ = nullptr; // none should be left; none may reach us
+}
 
 // The agents, their transforms and their crowd entries lie all over memory, and a crowd of a thousand
 // waits on memory more than it computes: each pass over them asks for what it needs a few agents ahead.
@@ -307,12 +310,14 @@ bool NavMesh::CalculatePath(glm::vec3 source, glm::vec3 target, NavMeshPath* pat
 }
 
 void NavMesh::AddAgent(NavMeshAgent& agent) {
+    agent.nav_ = this;
     agent.listIndex_ = static_cast<int>(agents_.size());
     agent.triedVersion_ = 0;
     agents_.push_back(&agent);
 }
 
 void NavMesh::RemoveAgent(NavMeshAgent& agent) {
+    agent.nav_ = nullptr;
     Unplace(agent);
     agent.hasPlace_ = false;
     agent.claimed_ = false;

@@ -1,5 +1,6 @@
 #include "engine/core/WorkerThread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -9,18 +10,25 @@ namespace engine {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-// The longest either side spins before it sleeps, and how much longer than the recent lengths it allows.
+// The longest either side spins before it sleeps, and how much longer than the recent lengths it allows
+// (a short job's length varies by about that much from frame to frame).
 constexpr int64_t kMostSpinNanos = 200'000;
-constexpr int64_t kSpinSlackNanos = 5'000;
+constexpr int64_t kSpinSlackNanos = 20'000;
 
 int64_t NanosSince(Clock::time_point from) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - from).count();
 }
 
-/// A spin budget from a recent length: a little past it, or nothing when it is past the longest spin
-/// (sleeping then costs less than spinning).
-int64_t Budget(int64_t recentNanos) {
-    const int64_t budget = recentNanos + recentNanos / 2 + kSpinSlackNanos;
+/// How long the caller spins for the job to end: a little past the recent jobs' length, at most the
+/// longest spin (a longer job is slept through after that).
+int64_t WaitBudget(int64_t jobNanos) {
+    return std::min(jobNanos + jobNanos / 2 + kSpinSlackNanos, kMostSpinNanos);
+}
+
+/// How long the thread spins for the next job: a little past the recent gaps between jobs, or not at all
+/// when they are longer than the longest spin (a paced frame: sleeping then costs less than spinning).
+int64_t IdleBudget(int64_t gapNanos) {
+    const int64_t budget = gapNanos + gapNanos / 2 + kSpinSlackNanos;
     return budget > kMostSpinNanos ? 0 : budget;
 }
 
@@ -78,7 +86,7 @@ void WorkerThread::Start(std::function<void()> job) {
 void WorkerThread::Wait() {
     if (!busy_) return;
     busy_ = false;
-    if (!SpinFor(Budget(jobNanos_.load(std::memory_order_relaxed)),
+    if (!SpinFor(WaitBudget(jobNanos_.load(std::memory_order_relaxed)),
                  [this] { return finished_.load(std::memory_order_acquire); })) {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [this] { return finished_.load(std::memory_order_acquire); });
@@ -93,7 +101,7 @@ void WorkerThread::Wait() {
 void WorkerThread::Loop() {
     for (;;) {
         const Clock::time_point idle = Clock::now();
-        if (!SpinFor(Budget(gapNanos_), [this] { return pending_.load(std::memory_order_acquire); })) {
+        if (!SpinFor(IdleBudget(gapNanos_), [this] { return pending_.load(std::memory_order_acquire); })) {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || pending_.load(std::memory_order_acquire); });
             if (stop_ && !pending_.load(std::memory_order_acquire)) return;

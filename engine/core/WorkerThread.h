@@ -4,9 +4,10 @@
 // wrote is then visible to the caller. Between the two the caller must not touch what the job uses.
 //
 // Each side spins a little before it sleeps, since a sleeping thread takes longer to wake than a short
-// job takes, but never longer than what it waits for is likely to take: the caller no longer than the
-// recent jobs ran, the thread no longer than the recent gaps between jobs. A paced frame (a job every
-// 16 ms) thus sleeps at once rather than burn a core each frame.
+// job takes, but never much longer than what it waits for is likely to take: the caller about as long as
+// the recent jobs ran (200 µs at most), the thread about as long as the recent gaps between jobs, and not
+// at all when those are longer than that. A paced frame (a job every 16 ms) thus puts the thread to
+// sleep at once rather than have it burn a core each frame.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

@@ -40,6 +40,7 @@
 #include "Script/PlayerDataPrefs.h"
 #include "Script/UIManager.h"
 #include "bench/AllocationCounter.h"
+#include "bench/BenchLevel.h"
 #include "bench/BenchStats.h"
 #include "bench/BenchWindow.h"
 #include "bench/PeakMemory.h"
@@ -59,118 +60,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60.0;
-// A level that has not ended by then is cut off (and says so).
-constexpr double kLevelCap = 400;
+using bench::kFrame;
+using bench::kLevelCap;
+using bench::Level;
+using bench::LevelOver;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
-}
-
-/// A data folder of its own, removed afterwards.
-struct DataDir {
-    DataDir() : path(std::filesystem::temp_directory_path() / ("level_bench-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~DataDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-/// Six storeys at building level 5, each gun at its last level and step; the bottom ones carry the guns
-/// that hold a crowd (flame, blade), the upper ones the long-range guns.
-void SaveArmedTower(const GameData& data, const std::filesystem::path& file) {
-    const BuildingType guns[] = {BuildingType::LaserBuilding,   BuildingType::TeslaBuilding,
-                                 BuildingType::GrenadeBuilding, BuildingType::BulletBuilding,
-                                 BuildingType::FireBuilding,    BuildingType::ChakriBuilding};
-    BuildUIDataListWrapper tower;
-    for (int i = 0; i < 6; ++i) {
-        const int gun = static_cast<int>(guns[i]);
-        const weaponData& weapon = data.weapons[static_cast<size_t>(gun)];
-        BuildUIData b;
-        b.buildIndex = i + 1;
-        b.buildLevel = 5;
-        b.hpValue = weapon.buildData.back().health;
-        b.isContainGun = true;
-        b.gunIndex = gun;
-        b.gunLevel = static_cast<int>(weapon.levelData.size()) - 1;
-        b.gunUpgradeValue = static_cast<int>(weapon.levelData.back().weaponLevelDetailData.size()) - 1;
-        tower.buildUIDataList.push_back(b);
-    }
-    engine::Files::WriteAllText(file, engine::JsonRecord::ToJson(tower));
-}
-
-/// The first wave: every ordinary kind in turn, `count` enemies in all, the groups starting a frame apart
-/// and each placing its enemies over 5 s. A second wave places nothing and holds the schedule 10 s, so
-/// the win check starts once the field is full.
-std::vector<Wave> Crowd(int count) {
-    Wave crowd;
-    const int kinds = 6;
-    for (int k = 0; k < kinds; ++k) {
-        const int n = count / kinds + (k < count % kinds ? 1 : 0);
-        if (n > 0) crowd.followers.push_back({k > 0, static_cast<EnemyType>(k), n, 5});
-    }
-    Wave hold;
-    hold.followers.push_back({false, EnemyType::Type1, 0, 10});
-    return {crowd, hold};
-}
-
-bool LevelOver(const Dunmarch::UIManager& screens) {
-    for (const Dunmarch::Screens& s : screens.gameScreens)
-        if ((s.name == ScreenName::WinScreen || s.name == ScreenName::GameOverScreen) && s.screenObject &&
-            s.screenObject->activeSelf())
-            return true;
-    return false;
-}
-
-/// A level brought up to the moment Play is pressed with `count` enemies to come; null (and the benchmark
-/// skipped) when it does not come up. The world, data folder and window live in the caller.
-struct Level {
-    BuildingManager* tower = nullptr;
-    Dunmarch::UIManager* screens = nullptr;
-    EnemyManager* waves = nullptr;
-};
-
-bool StartLevel(benchmark::State& state, engine::World& world, const DataDir& dir, int count, Level* level) {
-    engine::PlayerPrefs::Close(); // memory only
-    engine::DataFolder::SetPath(dir.path);
-    const std::shared_ptr<GameData> data = LoadGameDataAsset(nullptr);
-    if (!data) {
-        state.SkipWithError("GameData.json cannot be read");
-        return false;
-    }
-    PlayerDataPrefs::SetIsTutorialComplete(true);
-    PlayerDataPrefs::SetIsStoryComplete(true);
-    PlayerDataPrefs::SetIsSaveDataFirstTime(true);
-    PlayerDataPrefs::SetIsSecondUpgradeTutorialComplete(true);
-    PlayerDataPrefs::SetCurrentLevel(5);
-    PlayerDataPrefs::SetPlayerBuildCount(6);
-    PlayerDataPrefs::SetLastLoadedSceneName("Environment1");
-    SaveArmedTower(*data, dir.path / "Building.json");
-
-    world.Seed(1);
-    content::RegisterScenes(world);
-    Dunmarch::UIManager::isGameStartFromStart = false;
-    Dunmarch::UIManager::isRestartGame = false;
-    world.LoadSceneNow("Environment1");
-    for (int i = 0; i < 600; ++i) {
-        world.Frame(kFrame);
-        if (BuildingManager::instance && BuildingManager::instance->isTowerRestored()) break;
-    }
-    level->tower = BuildingManager::instance.get();
-    level->screens = Dunmarch::UIManager::instance.get();
-    level->waves = level->tower ? level->tower->currentLevelEnemyManager.get() : nullptr;
-    if (!level->waves || !level->screens || level->tower->buildingsList.size() != 6) {
-        state.SkipWithError("the level did not come up with its six buildings");
-        return false;
-    }
-    world.Frame(kFrame); // the buildings' first frame
-    level->waves->waves = Crowd(count);
-    level->screens->OnPlayBtnClick();
-    return true;
 }
 
 // Frames of one kind run in blocks this long; the first of each is left out (it reads the other kind's step).
@@ -181,10 +77,10 @@ void BM_Level(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         const bool ownPeak = bench::ResetPeakMemory();
-        DataDir dir;
+        bench::DataDir dir;
         engine::World world;
         Level level;
-        if (!StartLevel(state, world, dir, count, &level)) return;
+        if (!bench::StartLevel(state, world, dir, count, &level)) return;
 
         engine::NavMesh& nav = world.Service<engine::NavMesh>();
         std::vector<double> gameThread, crowd, waits, walls, totalWork, crowdInline, allFrames, allocs;
@@ -260,7 +156,7 @@ void BM_LevelDrawn(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        DataDir dir;
+        bench::DataDir dir;
         std::unique_ptr<engine::SdlBackend> backend;
         engine::World world;
         backend = bench::OpenHiddenWindow(state);
@@ -268,7 +164,7 @@ void BM_LevelDrawn(benchmark::State& state) {
         world.Service<engine::ScreenState>().SetResolution(bench::kWindowWidth, bench::kWindowHeight, false);
         engine::RenderSystem& render = world.Service<engine::RenderSystem>();
         Level level;
-        if (!StartLevel(state, world, dir, count, &level)) {
+        if (!bench::StartLevel(state, world, dir, count, &level)) {
             render.ReleaseGl();
             return;
         }

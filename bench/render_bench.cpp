@@ -117,6 +117,31 @@ BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 double Median(const std::vector<double>& times) { return bench::Percentile(times, 0.5); }
 
+/// Milliseconds of each timed frame, and of drawing it again alone afterwards.
+struct FrameTimes {
+    std::vector<double> frames, drawing;
+};
+
+/// Runs the benchmark's frames: each one (waited for, when it draws), then a Present of `screen` into
+/// `window` pixels.
+FrameTimes TimeFrames(benchmark::State& state, World& world, RenderSystem& render, glm::ivec2 screen,
+                      glm::ivec2 window) {
+    using Clock = std::chrono::steady_clock;
+    FrameTimes times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        world.Frame(1.0 / 60.0);
+        if (render.contextReady()) glFinish();
+        const auto framed = Clock::now();
+        render.Present(screen, window);
+        glFinish();
+        const auto drawn = Clock::now();
+        times.frames.push_back(std::chrono::duration<double, std::milli>(framed - start).count());
+        times.drawing.push_back(std::chrono::duration<double, std::milli>(drawn - framed).count());
+    }
+    return times;
+}
+
 /// range(0): the screen's size in percent of the window's.
 void BM_TestSceneFrame(benchmark::State& state) {
     std::unique_ptr<SdlBackend> backend;
@@ -135,21 +160,9 @@ void BM_TestSceneFrame(benchmark::State& state) {
         render.SetContextReady(true);
         world.StepFrames(3); // shaders, meshes and the offscreen frame are made on the first frames
         glFinish();
-        std::vector<double> frames, drawing;
-        using Clock = std::chrono::steady_clock;
-        for (auto _ : state) {
-            const auto start = Clock::now();
-            world.Frame(1.0 / 60.0);
-            glFinish();
-            const auto framed = Clock::now();
-            render.Present(screen, window);
-            glFinish();
-            const auto drawn = Clock::now();
-            frames.push_back(std::chrono::duration<double, std::milli>(framed - start).count());
-            drawing.push_back(std::chrono::duration<double, std::milli>(drawn - framed).count());
-        }
-        state.counters["median_ms"] = Median(frames);
-        state.counters["render_ms"] = Median(drawing);
+        const FrameTimes times = TimeFrames(state, world, render, screen, window);
+        state.counters["median_ms"] = Median(times.frames);
+        state.counters["render_ms"] = Median(times.drawing);
         state.counters["draw_calls"] = render.drawCalls();
         render.ReleaseGl();
     }
@@ -175,21 +188,10 @@ void BM_LevelScene(benchmark::State& state) {
         const glm::ivec2 size(kWidth, kHeight);
         render.Present(size, size); // shaders, meshes and the font atlas are made on the first frames
         glFinish();
-        std::vector<double> frames, drawing;
-        using Clock = std::chrono::steady_clock;
-        for (auto _ : state) {
-            const auto start = Clock::now();
-            world.Frame(bench::kFrame);
-            const auto framed = Clock::now();
-            render.Present(size, size);
-            glFinish();
-            const auto drawn = Clock::now();
-            frames.push_back(std::chrono::duration<double, std::milli>(framed - start).count());
-            drawing.push_back(std::chrono::duration<double, std::milli>(drawn - framed).count());
-        }
+        const FrameTimes times = TimeFrames(state, world, render, size, size);
         state.counters["living"] = static_cast<double>(level.waves->enemies.size());
-        state.counters["frame_ms"] = Median(frames);
-        state.counters["render_ms"] = Median(drawing);
+        state.counters["frame_ms"] = Median(times.frames);
+        state.counters["render_ms"] = Median(times.drawing);
         state.counters["draw_calls"] = render.drawCalls();
         state.counters["vertices"] = static_cast<double>(render.verticesDrawn());
         render.ReleaseGl();

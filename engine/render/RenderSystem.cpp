@@ -24,6 +24,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StreamBuffer.h"
 #if __has_include("engine/render/UiRenderer.h")
 #include "engine/render/UiRenderer.h"
 #define TOWER_HAS_UI_RENDERER 1
@@ -508,12 +509,8 @@ void RenderSystem::DrawMeshes(std::vector<DrawItem>& items, const glm::mat4& vie
     }
     if (instances_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const size_t bytes = instances_.size() * sizeof(Instance);
-    if (bytes > instanceBytes_) {
-        instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    StreamInto(GL_ARRAY_BUFFER, instanceBytes_, instances_.data(), instances_.size() * sizeof(Instance),
+               GL_STREAM_DRAW);
 
     lit_->Use();
     glUniform3fv(litLightDir_, 1, glm::value_ptr(lightDirection_));
@@ -553,12 +550,8 @@ void RenderSystem::DrawColored(const std::vector<ColorVertex>& vertices, const g
     glUniformMatrix4fv(coloredMvp_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    const size_t bytes = vertices.size() * sizeof(ColorVertex);
-    if (bytes > dynamicBytes_) {
-        dynamicBytes_ = std::max(bytes, dynamicBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicBytes_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    StreamInto(GL_ARRAY_BUFFER, dynamicBytes_, vertices.data(), vertices.size() * sizeof(ColorVertex),
+               GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     CountDraw(vertices.size());
     glBindVertexArray(0);

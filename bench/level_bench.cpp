@@ -13,8 +13,8 @@
 //   total_work_us    inline frames: the frame's wall time, all of its work on one thread (median)
 //   crowd_inline_us  inline frames: the raw crowd step inside them (median)
 //   work_per_step    total_work_us / crowd_inline_us (the aim: at most 1.3)
-//   longest_frame_us the longest worker frame from Play to the end; longest_per_median against the median
-//                    of all of them (the aim: at most 3)
+//   longest_frame_us the longest worker frame from Play to the end (spawns and deaths included);
+//                    longest_per_median against frame_wall_us (the aim: at most 3)
 //   allocs_per_frame operator new calls per frame at size, all threads (median; allocs_max the most)
 //   peak_mb          this size's own peak resident memory
 // BM_LevelDrawn (540 × 960, Mesa's software GL, offscreen, each drawn frame waited for with glFinish): at
@@ -123,7 +123,7 @@ void BM_Level(benchmark::State& state) {
 
         using bench::Percentile;
         const double work = Percentile(totalWork, 0.5), step = Percentile(crowdInline, 0.5);
-        const double median = Percentile(allFrames, 0.5), longest = Percentile(allFrames, 1.0);
+        const double median = Percentile(walls, 0.5), longest = Percentile(allFrames, 1.0);
         state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
         state.counters["level_s"] = simulated;
         state.counters["won"] =

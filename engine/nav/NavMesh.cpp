@@ -79,12 +79,15 @@ constexpr float kApproach = 3.0f;
 // there, in grid order rather than nearest first; in a dense crowd a wide square fills up with far agents,
 // the ones touching go unseen, and nothing keeps them apart (nor lets a walker see those standing ahead). So
 // each agent's square shrinks with the crowd around it (counted in cells of kDensityCell) to hold about
-// kQueryFill agents, from kFarQuery radii out in the open down to just past those touching it.
-constexpr float kFarQuery = 12.0f;
-constexpr float kQueryFill = 20.0f;
+// kQueryFill agents, from kFarQuery radii out in the open down to just past those touching it. The square
+// and the samples below are the crowd's whole cost: these are the least under which crowds still walk
+// round each other, stand apart and queue round the tower (six radii of sight rather than twelve saves a
+// quarter of the step at a hundred agents; fourteen neighbours to fill it rather than twenty a tenth more).
+constexpr float kFarQuery = 6.0f;
+constexpr float kQueryFill = 14.0f;
 // The square costs one grid lookup per cell, so even a large agent looks no farther than this (but always
 // past those touching it).
-constexpr float kMostQuery = 12.0f;
+constexpr float kMostQuery = 6.0f;
 float FarQuery(float radius) {
     return std::max(std::min(radius * kFarQuery, kMostQuery), 2.0f * radius + 0.25f);
 }
@@ -234,11 +237,13 @@ bool NavMesh::MakeCrowd(int capacity) {
         return false;
     }
     // Velocity sampling for avoidance: one adaptive pattern of middling cost, fit for crowds in the hundreds.
+    // One refinement of the best sample rather than two saves a fifth of the step at a thousand agents;
+    // fewer directions (four) lets walkers push into those standing.
     dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    avoid.adaptiveDepth = 1;
     crowd->setObstacleAvoidanceParams(0, &avoid);
     // Near the goal, looking far ahead stalls agents that close in on it together: each sees the others'
     // way cross its own and slows down, and they end standing short of it.

@@ -1,16 +1,33 @@
-// A whole level played headless at a fixed 60 Hz, as the game runs it: the first environment with six
-// armed buildings at building level 5, Play pressed, and a wave set that brings 10, 100 or 1,000 enemies
-// of every kind onto the field at once; the level runs until its win or game-over screen opens. Reported
-// per size: simulated seconds per wall second over the whole level, the frame time (median, p99) while
-// the field holds that many living enemies, the crowd's own step (dtCrowd::update) in the same frames,
-// and the process's peak memory so far. The aims: at 100 living enemies a frame of at most 1 ms median,
-// and at every size at most 1.3 times the crowd's own step.
+// A whole level played at a fixed 60 Hz, as the game runs it: the first environment with six armed
+// buildings at building level 5, Play pressed, and a wave set that brings 10, 100 or 1,000 enemies of every
+// kind onto the field at once; the level runs until its win or game-over screen opens. "At size" frames are
+// those while the field holds at least nine tenths of the crowd. One level per size; sizes run smallest
+// first in one process, the memory high-water mark reset between them.
+//
+// BM_Level (headless). At size, frames alternate in blocks between the crowd stepping on its worker (as
+// the game runs) and stepping inline on the game thread (the first frame of each block is left out):
+//   game_thread_us   worker frames: the frame's wall time less its wait for the crowd (median)
+//   crowd_step_us    worker frames: the crowd's own step (dtCrowd::update) on the worker (median)
+//   wait_us          worker frames: the game thread's wait for that step (median)
+//   frame_wall_us    worker frames: the frame's wall time (median)
+//   total_work_us    inline frames: the frame's wall time, all of its work on one thread (median)
+//   crowd_inline_us  inline frames: the raw crowd step inside them (median)
+//   work_per_step    total_work_us / crowd_inline_us (the aim: at most 1.3)
+//   longest_frame_us the longest worker frame from Play to the end (spawns and deaths included);
+//                    longest_per_median against frame_wall_us (the aim: at most 3)
+//   allocs_per_frame operator new calls per frame at size, all threads (median; allocs_max the most)
+//   peak_mb          this size's own peak resident memory
+// BM_LevelDrawn (540 × 960, Mesa's software GL, offscreen, each drawn frame waited for with glFinish): at
+// size, blocks of drawn and undrawn frames alternate until enough drawn ones are counted:
+//   drawn_us, undrawn_us  frame wall time of each (median), drawn_per_undrawn their ratio (aim: at most 5)
+//   draw_calls, vertices  per drawn frame, the UI's included (median; aims at 100: 150 and 150,000)
+//   allocs_per_frame      per drawn frame (median), our code's only (the GL driver allocates with malloc)
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,7 +39,11 @@
 #include "Script/GameData.h"
 #include "Script/PlayerDataPrefs.h"
 #include "Script/UIManager.h"
+#include "bench/AllocationCounter.h"
+#include "bench/BenchLevel.h"
 #include "bench/BenchStats.h"
+#include "bench/BenchWindow.h"
+#include "bench/PeakMemory.h"
 #include "content/GameDataReader.h"
 #include "content/Scenes.h"
 #include "engine/core/Debug.h"
@@ -32,169 +53,168 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonRecord.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Gl.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60.0;
-// A level that has not ended by then is cut off (and says so).
-constexpr double kLevelCap = 400;
+using bench::kFrame;
+using bench::kLevelCap;
+using bench::Level;
+using bench::LevelOver;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-/// A data folder of its own, removed afterwards.
-struct DataDir {
-    DataDir() : path(std::filesystem::temp_directory_path() / ("level_bench-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~DataDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-/// Six storeys at building level 5, each gun at its last level and step; the bottom ones carry the guns
-/// that hold a crowd (flame, blade), the upper ones the long-range guns.
-void SaveArmedTower(const GameData& data, const std::filesystem::path& file) {
-    const BuildingType guns[] = {BuildingType::LaserBuilding,   BuildingType::TeslaBuilding,
-                                 BuildingType::GrenadeBuilding, BuildingType::BulletBuilding,
-                                 BuildingType::FireBuilding,    BuildingType::ChakriBuilding};
-    BuildUIDataListWrapper tower;
-    for (int i = 0; i < 6; ++i) {
-        const int gun = static_cast<int>(guns[i]);
-        const weaponData& weapon = data.weapons[static_cast<size_t>(gun)];
-        BuildUIData b;
-        b.buildIndex = i + 1;
-        b.buildLevel = 5;
-        b.hpValue = weapon.buildData.back().health;
-        b.isContainGun = true;
-        b.gunIndex = gun;
-        b.gunLevel = static_cast<int>(weapon.levelData.size()) - 1;
-        b.gunUpgradeValue = static_cast<int>(weapon.levelData.back().weaponLevelDetailData.size()) - 1;
-        tower.buildUIDataList.push_back(b);
-    }
-    engine::Files::WriteAllText(file, engine::JsonRecord::ToJson(tower));
-}
-
-/// The first wave: every ordinary kind in turn, `count` enemies in all, the groups starting a frame apart
-/// and each placing its enemies over 5 s. A second wave places nothing and holds the schedule 10 s, so
-/// the win check starts once the field is full.
-std::vector<Wave> Crowd(int count) {
-    Wave crowd;
-    const int kinds = 6;
-    for (int k = 0; k < kinds; ++k) {
-        const int n = count / kinds + (k < count % kinds ? 1 : 0);
-        if (n > 0) crowd.followers.push_back({k > 0, static_cast<EnemyType>(k), n, 5});
-    }
-    Wave hold;
-    hold.followers.push_back({false, EnemyType::Type1, 0, 10});
-    return {crowd, hold};
-}
-
-bool LevelOver(const Dunmarch::UIManager& screens) {
-    for (const Dunmarch::Screens& s : screens.gameScreens)
-        if ((s.name == ScreenName::WinScreen || s.name == ScreenName::GameOverScreen) && s.screenObject &&
-            s.screenObject->activeSelf())
-            return true;
-    return false;
-}
+// Frames of one kind run in blocks this long; the first of each is left out (it reads the other kind's step).
+constexpr int kBlock = 8;
 
 void BM_Level(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        DataDir dir;
-        engine::PlayerPrefs::Close(); // memory only
-        engine::DataFolder::SetPath(dir.path);
-        const std::shared_ptr<GameData> data = LoadGameDataAsset(nullptr);
-        if (!data) {
-            state.SkipWithError("GameData.json cannot be read");
-            return;
-        }
-        PlayerDataPrefs::SetIsTutorialComplete(true);
-        PlayerDataPrefs::SetIsStoryComplete(true);
-        PlayerDataPrefs::SetIsSaveDataFirstTime(true);
-        PlayerDataPrefs::SetIsSecondUpgradeTutorialComplete(true);
-        PlayerDataPrefs::SetCurrentLevel(5);
-        PlayerDataPrefs::SetPlayerBuildCount(6);
-        PlayerDataPrefs::SetLastLoadedSceneName("Environment1");
-        SaveArmedTower(*data, dir.path / "Building.json");
-
+        const bool ownPeak = bench::ResetPeakMemory();
+        bench::DataDir dir;
         engine::World world;
-        world.Seed(1);
-        content::RegisterScenes(world);
-        Dunmarch::UIManager::isGameStartFromStart = false;
-        Dunmarch::UIManager::isRestartGame = false;
-        world.LoadSceneNow("Environment1");
-        for (int i = 0; i < 600; ++i) {
-            world.Frame(kFrame);
-            if (BuildingManager::instance && BuildingManager::instance->isTowerRestored()) break;
-        }
-        BuildingManager* tower = BuildingManager::instance.get();
-        Dunmarch::UIManager* screens = Dunmarch::UIManager::instance.get();
-        EnemyManager* waves = tower ? tower->currentLevelEnemyManager.get() : nullptr;
-        if (!waves || !screens || tower->buildingsList.size() != 6) {
-            state.SkipWithError("the level did not come up with its six buildings");
-            return;
-        }
-        world.Frame(kFrame); // the buildings' first frame
-        waves->waves = Crowd(count);
-        screens->OnPlayBtnClick();
+        Level level;
+        if (!bench::StartLevel(state, world, dir, count, &level)) return;
 
         engine::NavMesh& nav = world.Service<engine::NavMesh>();
-        std::vector<double> frames, crowd, waits, navOwn, allFrames;
+        std::vector<double> gameThread, crowd, waits, walls, totalWork, crowdInline, allFrames, allocs;
+        for (auto* v : {&gameThread, &crowd, &waits, &walls, &totalWork, &crowdInline, &allFrames, &allocs})
+            v->reserve(1 << 16);
         size_t peakLiving = 0;
+        int atSize = 0;
         const double start = world.time();
         const Clock::time_point wallStart = Clock::now();
-        while (!LevelOver(*screens) && world.time() - start < kLevelCap) {
+        while (!LevelOver(*level.screens) && world.time() - start < kLevelCap) {
+            const bool full = 10 * level.waves->enemies.size() >= 9 * static_cast<size_t>(count);
+            const bool inlineBlock = full && (atSize / kBlock) % 2 == 1;
+            const bool counted = full && atSize % kBlock != 0;
+            if (nav.stepInline() != inlineBlock) nav.SetStepInline(inlineBlock);
+            const uint64_t allocsBefore = bench::Allocations();
             const Clock::time_point t0 = Clock::now();
             world.Frame(kFrame);
             const double frame = Seconds(t0, Clock::now());
-            allFrames.push_back(frame);
-            const size_t living = waves->enemies.size();
-            peakLiving = std::max(peakLiving, living);
-            // "At this size": the field holds at least nine tenths of the crowd.
-            if (10 * living >= 9 * static_cast<size_t>(count)) {
-                frames.push_back(frame);
+            const uint64_t allocated = bench::Allocations() - allocsBefore;
+            peakLiving = std::max(peakLiving, level.waves->enemies.size());
+            if (!inlineBlock) allFrames.push_back(frame);
+            if (full) {
+                ++atSize;
+                allocs.push_back(static_cast<double>(allocated));
+            }
+            if (!counted) continue;
+            if (inlineBlock) {
+                totalWork.push_back(frame);
+                crowdInline.push_back(nav.lastCrowdSeconds());
+            } else {
+                gameThread.push_back(frame - nav.lastWaitSeconds());
                 crowd.push_back(nav.lastCrowdSeconds());
                 waits.push_back(nav.lastWaitSeconds());
-                navOwn.push_back(nav.lastUpdateSeconds() - nav.lastWaitSeconds());
+                walls.push_back(frame);
             }
         }
+        nav.SetStepInline(false);
         const double wall = Seconds(wallStart, Clock::now());
         const double simulated = world.time() - start;
 
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const double median = bench::Percentile(frames, 0.5), crowdMedian = bench::Percentile(crowd, 0.5);
-        const double p99 = bench::Percentile(frames, 0.99), crowdP99 = bench::Percentile(crowd, 0.99);
+        using bench::Percentile;
+        const double work = Percentile(totalWork, 0.5), step = Percentile(crowdInline, 0.5);
+        const double median = Percentile(walls, 0.5), longest = Percentile(allFrames, 1.0);
         state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
         state.counters["level_s"] = simulated;
-        state.counters["won"] = LevelOver(*screens) && screens->currentScreenName == ScreenName::WinScreen;
+        state.counters["won"] =
+            LevelOver(*level.screens) && level.screens->currentScreenName == ScreenName::WinScreen;
         state.counters["peak_living"] = static_cast<double>(peakLiving);
-        state.counters["frames_at_size"] = static_cast<double>(frames.size());
-        state.counters["frame_median_us"] = median * 1e6;
-        state.counters["frame_p99_us"] = p99 * 1e6;
-        state.counters["crowd_median_us"] = crowdMedian * 1e6;
-        state.counters["crowd_p99_us"] = crowdP99 * 1e6;
-        // The crowd steps on a worker while the game thread goes on; this is the game thread's wait for it.
-        state.counters["wait_median_us"] = bench::Percentile(waits, 0.5) * 1e6;
-        // What the navigation update itself costs the game thread: reading the step, steering, starting.
-        state.counters["nav_game_thread_median_us"] = bench::Percentile(navOwn, 0.5) * 1e6;
-        state.counters["ratio_median"] = crowdMedian > 0 ? median / crowdMedian : 0;
-        state.counters["level_frame_median_us"] = bench::Percentile(allFrames, 0.5) * 1e6;
-        state.counters["level_frame_p99_us"] = bench::Percentile(allFrames, 0.99) * 1e6;
-        // Kilobytes on Linux; the sizes run smallest first, so each figure is that run's own peak.
-        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["frames_at_size"] = static_cast<double>(atSize);
+        state.counters["game_thread_us"] = Percentile(gameThread, 0.5) * 1e6;
+        state.counters["crowd_step_us"] = Percentile(crowd, 0.5) * 1e6;
+        state.counters["wait_us"] = Percentile(waits, 0.5) * 1e6;
+        state.counters["frame_wall_us"] = Percentile(walls, 0.5) * 1e6;
+        state.counters["total_work_us"] = work * 1e6;
+        state.counters["crowd_inline_us"] = step * 1e6;
+        state.counters["work_per_step"] = step > 0 ? work / step : 0;
+        state.counters["longest_frame_us"] = longest * 1e6;
+        state.counters["longest_per_median"] = median > 0 ? longest / median : 0;
+        state.counters["allocs_per_frame"] = Percentile(allocs, 0.5);
+        state.counters["allocs_max"] = Percentile(allocs, 1.0);
+        state.counters["peak_mb"] = bench::PeakMemoryMb();
+        state.counters["peak_is_own"] = ownPeak;
         state.SetIterationTime(wall);
     }
 }
 // One full level per size: a second run would only repeat the same deterministic level.
 BENCHMARK(BM_Level)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Drawn frames counted per size before the level is left to play out undrawn.
+constexpr int kDrawnFrames = 120;
+
+void BM_LevelDrawn(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        bench::DataDir dir;
+        std::unique_ptr<engine::SdlBackend> backend;
+        engine::World world;
+        backend = bench::OpenHiddenWindow(state);
+        if (!backend) return;
+        world.Service<engine::ScreenState>().SetResolution(bench::kWindowWidth, bench::kWindowHeight, false);
+        engine::RenderSystem& render = world.Service<engine::RenderSystem>();
+        Level level;
+        if (!bench::StartLevel(state, world, dir, count, &level)) {
+            render.ReleaseGl();
+            return;
+        }
+        // Shaders, meshes and the font atlas are made on the first drawn frames.
+        render.SetContextReady(true);
+        world.StepFrames(3, kFrame);
+        glFinish();
+        render.SetContextReady(false);
+
+        std::vector<double> drawn, undrawn, calls, vertices, allocs;
+        int atSize = 0;
+        const double start = world.time();
+        const Clock::time_point wallStart = Clock::now();
+        while (!LevelOver(*level.screens) && world.time() - start < kLevelCap &&
+               drawn.size() < static_cast<size_t>(kDrawnFrames)) {
+            const bool full = 10 * level.waves->enemies.size() >= 9 * static_cast<size_t>(count);
+            const bool draw = full && (atSize / kBlock) % 2 == 1;
+            render.SetContextReady(draw);
+            const uint64_t allocsBefore = bench::Allocations();
+            const Clock::time_point t0 = Clock::now();
+            world.Frame(kFrame);
+            if (draw) glFinish();
+            const double frame = Seconds(t0, Clock::now());
+            const uint64_t allocated = bench::Allocations() - allocsBefore;
+            if (!full) continue;
+            ++atSize;
+            if (!draw) {
+                undrawn.push_back(frame);
+                continue;
+            }
+            drawn.push_back(frame);
+            calls.push_back(render.drawCalls());
+            vertices.push_back(static_cast<double>(render.verticesDrawn()));
+            allocs.push_back(static_cast<double>(allocated));
+        }
+        render.SetContextReady(false);
+        using bench::Percentile;
+        const double d = Percentile(drawn, 0.5), u = Percentile(undrawn, 0.5);
+        state.counters["drawn_frames"] = static_cast<double>(drawn.size());
+        state.counters["drawn_us"] = d * 1e6;
+        state.counters["undrawn_us"] = u * 1e6;
+        state.counters["drawn_per_undrawn"] = u > 0 ? d / u : 0;
+        state.counters["draw_calls"] = Percentile(calls, 0.5);
+        state.counters["vertices"] = Percentile(vertices, 0.5);
+        state.counters["allocs_per_frame"] = Percentile(allocs, 0.5);
+        state.SetIterationTime(Seconds(wallStart, Clock::now()));
+        render.ReleaseGl();
+    }
+}
+BENCHMARK(BM_LevelDrawn)->Arg(10)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -1,8 +1,14 @@
-// Cost of the navigation step per 60 Hz frame with 10, 100 and 1,000 agents walking to a tower in the
-// middle of the floor: our whole update beside the crowd's own step inside it, measured in the same frames.
+// Cost of navigation per 60 Hz frame with 10, 100 and 1,000 agents walking to a tower in the middle of the
+// floor, twenty seconds of game time (the walk in and the crowding at the tower). Two runs per size:
+// - inline (/1): the crowd steps on the game thread inside the navigation update, so the update is all the
+//   navigation's work: total_us (median, p99) beside the raw crowd step inside it (step_us), and their
+//   ratio (the aim: at most 1.3);
+// - threaded (/0), as the game runs: the update's own time on the game thread (own_us, its wait left
+//   out), the wait for the worker's step (wait_us), the step itself (step_us) and the frame (frame_us).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -26,6 +32,7 @@ using bench::Percentile;
 void BM_NavigationFrame(benchmark::State& state) {
     Debug::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
+    const bool inlineStep = state.range(1) != 0;
     World world;
     bench::MakeNavField();
     const std::vector<NavMeshAgent*> agents = bench::MakeRingAgents(count);
@@ -33,23 +40,35 @@ void BM_NavigationFrame(benchmark::State& state) {
     for (NavMeshAgent* agent : agents) agent->SetDestination({0, 0, 0});
 
     NavMesh& nav = world.Service<NavMesh>();
-    std::vector<double> ours, raw;
+    nav.SetStepInline(inlineStep);
+    std::vector<double> update, own, step, wait, frame;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         world.Frame(1.0 / 60.0);
-        ours.push_back(nav.lastUpdateSeconds());
-        raw.push_back(nav.lastCrowdSeconds());
+        frame.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        update.push_back(nav.lastUpdateSeconds());
+        own.push_back(nav.lastUpdateSeconds() - nav.lastWaitSeconds());
+        step.push_back(nav.lastCrowdSeconds());
+        wait.push_back(nav.lastWaitSeconds());
     }
-    const double oursMedian = Percentile(ours, 0.5), rawMedian = Percentile(raw, 0.5);
-    const double oursP99 = Percentile(ours, 0.99), rawP99 = Percentile(raw, 0.99);
-    state.counters["ours_median_us"] = oursMedian * 1e6;
-    state.counters["ours_p99_us"] = oursP99 * 1e6;
-    state.counters["raw_median_us"] = rawMedian * 1e6;
-    state.counters["raw_p99_us"] = rawP99 * 1e6;
-    state.counters["ratio_median"] = rawMedian > 0 ? oursMedian / rawMedian : 0;
-    state.counters["ratio_p99"] = rawP99 > 0 ? oursP99 / rawP99 : 0;
+    const double stepMedian = Percentile(step, 0.5);
+    state.counters["step_us"] = stepMedian * 1e6;
+    state.counters["step_p99_us"] = Percentile(step, 0.99) * 1e6;
+    state.counters["frame_us"] = Percentile(frame, 0.5) * 1e6;
+    if (inlineStep) {
+        const double total = Percentile(update, 0.5);
+        state.counters["total_us"] = total * 1e6;
+        state.counters["total_p99_us"] = Percentile(update, 0.99) * 1e6;
+        state.counters["ratio"] = stepMedian > 0 ? total / stepMedian : 0;
+    } else {
+        state.counters["own_us"] = Percentile(own, 0.5) * 1e6;
+        state.counters["wait_us"] = Percentile(wait, 0.5) * 1e6;
+    }
 }
-// Twenty seconds of game time each: the walk in and the crowding at the tower.
-BENCHMARK(BM_NavigationFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavigationFrame)
+    ->ArgsProduct({{10, 100, 1000}, {1, 0}})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,7 +4,9 @@
 //   images and texts;
 // - the "test" scene once its 24 walkers are out: the whole frame (walking, physics and drawing) and the
 //   drawing alone, at the window's size and at a resolution lowered by a tenth (drawn offscreen, then scaled
-//   up to the window).
+//   up to the window);
+// - a level at 10 and 100 living enemies (six armed buildings, the game's own screens): the drawing alone
+//   (render_ms, median), beside the same frame undrawn (frame_ms), with its draw calls and vertices.
 // Prints nothing useful without a GL context (the run is skipped).
 #include <benchmark/benchmark.h>
 
@@ -15,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLevel.h"
 #include "bench/BenchStats.h"
+#include "bench/BenchWindow.h"
 #include "content/TestScene.h"
 #include "engine/app/SdlBackend.h"
 #include "engine/core/Debug.h"
@@ -37,7 +41,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWidth = bench::kWindowWidth, kHeight = bench::kWindowHeight;
 
 void Shape(const std::string& mesh, glm::vec3 position, glm::vec4 color) {
     auto* go = GameObject::Create(mesh);
@@ -82,21 +86,7 @@ void BuildScene() {
     }
 }
 
-/// A hidden 540 × 960 window on the offscreen driver without vsync, made while `state`'s world is current;
-/// null (and the benchmark skipped with the reason) when there is none.
-std::unique_ptr<SdlBackend> OpenHiddenWindow(benchmark::State& state) {
-    Debug::SetEcho(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SdlBackend::Options options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    std::string error;
-    std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
-    if (!backend) state.SkipWithError(error.c_str());
-    return backend;
-}
+using bench::OpenHiddenWindow;
 
 void BM_RenderedFrame(benchmark::State& state) {
     std::unique_ptr<SdlBackend> backend;
@@ -127,6 +117,31 @@ BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 double Median(const std::vector<double>& times) { return bench::Percentile(times, 0.5); }
 
+/// Milliseconds of each timed frame, and of drawing it again alone afterwards.
+struct FrameTimes {
+    std::vector<double> frames, drawing;
+};
+
+/// Runs the benchmark's frames: each one (waited for, when it draws), then a Present of `screen` into
+/// `window` pixels.
+FrameTimes TimeFrames(benchmark::State& state, World& world, RenderSystem& render, glm::ivec2 screen,
+                      glm::ivec2 window) {
+    using Clock = std::chrono::steady_clock;
+    FrameTimes times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        world.Frame(1.0 / 60.0);
+        if (render.contextReady()) glFinish();
+        const auto framed = Clock::now();
+        render.Present(screen, window);
+        glFinish();
+        const auto drawn = Clock::now();
+        times.frames.push_back(std::chrono::duration<double, std::milli>(framed - start).count());
+        times.drawing.push_back(std::chrono::duration<double, std::milli>(drawn - framed).count());
+    }
+    return times;
+}
+
 /// range(0): the screen's size in percent of the window's.
 void BM_TestSceneFrame(benchmark::State& state) {
     std::unique_ptr<SdlBackend> backend;
@@ -145,26 +160,44 @@ void BM_TestSceneFrame(benchmark::State& state) {
         render.SetContextReady(true);
         world.StepFrames(3); // shaders, meshes and the offscreen frame are made on the first frames
         glFinish();
-        std::vector<double> frames, drawing;
-        using Clock = std::chrono::steady_clock;
-        for (auto _ : state) {
-            const auto start = Clock::now();
-            world.Frame(1.0 / 60.0);
-            glFinish();
-            const auto framed = Clock::now();
-            render.Present(screen, window);
-            glFinish();
-            const auto drawn = Clock::now();
-            frames.push_back(std::chrono::duration<double, std::milli>(framed - start).count());
-            drawing.push_back(std::chrono::duration<double, std::milli>(drawn - framed).count());
-        }
-        state.counters["median_ms"] = Median(frames);
-        state.counters["render_ms"] = Median(drawing);
+        const FrameTimes times = TimeFrames(state, world, render, screen, window);
+        state.counters["median_ms"] = Median(times.frames);
+        state.counters["render_ms"] = Median(times.drawing);
         state.counters["draw_calls"] = render.drawCalls();
         render.ReleaseGl();
     }
 }
 BENCHMARK(BM_TestSceneFrame)->Arg(100)->Arg(90)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// range(0): living enemies.
+void BM_LevelScene(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    bench::DataDir dir;
+    std::unique_ptr<SdlBackend> backend;
+    {
+        World world;
+        backend = OpenHiddenWindow(state);
+        if (!backend) return;
+        world.Service<ScreenState>().SetResolution(kWidth, kHeight, false);
+        bench::Level level;
+        if (!bench::StartLevel(state, world, dir, count, &level)) return;
+        // Undrawn until the field holds the crowd.
+        while (10 * level.waves->enemies.size() < 9 * static_cast<size_t>(count) && world.time() < 60)
+            world.Frame(bench::kFrame);
+        RenderSystem& render = world.Service<RenderSystem>();
+        const glm::ivec2 size(kWidth, kHeight);
+        render.Present(size, size); // shaders, meshes and the font atlas are made on the first frames
+        glFinish();
+        const FrameTimes times = TimeFrames(state, world, render, size, size);
+        state.counters["living"] = static_cast<double>(level.waves->enemies.size());
+        state.counters["frame_ms"] = Median(times.frames);
+        state.counters["render_ms"] = Median(times.drawing);
+        state.counters["draw_calls"] = render.drawCalls();
+        state.counters["vertices"] = static_cast<double>(render.verticesDrawn());
+        render.ReleaseGl();
+    }
+}
+BENCHMARK(BM_LevelScene)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 

@@ -1,10 +1,15 @@
 // Cost of physics plus navigation per 60 Hz frame with 10, 100 and 1,000 enemies walking to a tower: each
 // enemy has an agent, a trigger capsule and a kinematic body, and crosses trigger patches on the ground on
-// its way. Our whole update (the frame's physics steps and the navigation update) is set beside the crowd's
-// own step measured in the same frames; the aim is at most 1.3 times the crowd's cost.
+// its way; twenty seconds of game time. Two runs per size:
+// - inline (/1): the crowd steps on the game thread, so "ours" (the frame's physics steps plus the
+//   navigation update) is all this work: ours_us (median, p99) beside the raw crowd step inside it
+//   (raw_us) and their ratio (the aim: at most 1.3); physics_us and nav_us split ours;
+// - threaded (/0), as the game runs: the same split, with the navigation update's wait for the worker's
+//   step left out of nav_us and told apart (wait_us), and the frame's wall time (frame_us).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -66,38 +71,43 @@ void BM_PhysicsAndNavigationFrame(benchmark::State& state) {
     for (NavMeshAgent* agent : agents) agent->SetDestination({0, 0, 0});
 
     NavMesh& nav = world.Service<NavMesh>();
+    const bool inlineStep = state.range(1) != 0;
+    nav.SetStepInline(inlineStep);
     PhysicsWorld& physics = world.Service<PhysicsWorld>();
     // Runs after the physics world's own hook, so it sees each step's cost.
     double physicsThisFrame = 0;
     world.AddPhaseHook(Phase::Physics, [&] { physicsThisFrame += physics.lastStepSeconds(); });
 
-    std::vector<double> ours, raw, steps, navigation;
+    std::vector<double> ours, raw, steps, navigation, waits, frames;
     for (auto _ : state) {
         physicsThisFrame = 0;
+        const auto start = std::chrono::steady_clock::now();
         world.Frame(1.0 / 60.0);
-        ours.push_back(physicsThisFrame + nav.lastUpdateSeconds());
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double navOwn = nav.lastUpdateSeconds() - nav.lastWaitSeconds();
+        ours.push_back(physicsThisFrame + navOwn);
         raw.push_back(nav.lastCrowdSeconds());
         steps.push_back(physicsThisFrame);
-        navigation.push_back(nav.lastUpdateSeconds());
+        navigation.push_back(navOwn);
+        waits.push_back(nav.lastWaitSeconds());
     }
     const double oursMedian = Percentile(ours, 0.5), rawMedian = Percentile(raw, 0.5);
-    const double oursP99 = Percentile(ours, 0.99), rawP99 = Percentile(raw, 0.99);
-    state.counters["ours_median_us"] = oursMedian * 1e6;
-    state.counters["ours_p99_us"] = oursP99 * 1e6;
-    state.counters["raw_median_us"] = rawMedian * 1e6;
-    state.counters["raw_p99_us"] = rawP99 * 1e6;
-    // The two halves of ours, for telling which one to look at.
-    state.counters["physics_median_us"] = Percentile(steps, 0.5) * 1e6;
+    state.counters["raw_us"] = rawMedian * 1e6;
+    state.counters["raw_p99_us"] = Percentile(raw, 0.99) * 1e6;
+    state.counters["physics_us"] = Percentile(steps, 0.5) * 1e6;
     state.counters["physics_p99_us"] = Percentile(steps, 0.99) * 1e6;
-    state.counters["nav_median_us"] = Percentile(navigation, 0.5) * 1e6;
-    state.counters["ratio_median"] = rawMedian > 0 ? oursMedian / rawMedian : 0;
-    state.counters["ratio_p99"] = rawP99 > 0 ? oursP99 / rawP99 : 0;
+    state.counters["nav_us"] = Percentile(navigation, 0.5) * 1e6;
+    state.counters["frame_us"] = Percentile(frames, 0.5) * 1e6;
+    if (inlineStep) {
+        state.counters["ours_us"] = oursMedian * 1e6;
+        state.counters["ours_p99_us"] = Percentile(ours, 0.99) * 1e6;
+        state.counters["ratio"] = rawMedian > 0 ? oursMedian / rawMedian : 0;
+    } else {
+        state.counters["wait_us"] = Percentile(waits, 0.5) * 1e6;
+    }
 }
-// Twenty seconds of game time each: the walk in over the patches and the crowding at the tower.
 BENCHMARK(BM_PhysicsAndNavigationFrame)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
+    ->ArgsProduct({{10, 100, 1000}, {1, 0}})
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond);
 

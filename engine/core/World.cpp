@@ -628,9 +628,13 @@ void World::ForEachInTree(Transform& root, const std::function<void(GameObject&)
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    // By index over the live list, as far as it reached at the start: it is walked every frame by the
+    // renderer, and a copy would cost an allocation each time. Objects are destroyed at the end of the
+    // frame, so a callback cannot take a root away; roots it makes are not visited.
     auto visit = [&](const SceneData& scene) {
-        std::vector<Transform*> roots = scene.roots;
-        for (Transform* root : roots) ForEachInTree(*root, fn, includeInactive);
+        const size_t count = scene.roots.size();
+        for (size_t i = 0; i < count && i < scene.roots.size(); ++i)
+            ForEachInTree(*scene.roots[i], fn, includeInactive);
     };
     if (active_) visit(*active_);
     for (const auto& scene : scenes_)

@@ -79,12 +79,15 @@ constexpr float kApproach = 3.0f;
 // there, in grid order rather than nearest first; in a dense crowd a wide square fills up with far agents,
 // the ones touching go unseen, and nothing keeps them apart (nor lets a walker see those standing ahead). So
 // each agent's square shrinks with the crowd around it (counted in cells of kDensityCell) to hold about
-// kQueryFill agents, from kFarQuery radii out in the open down to just past those touching it.
-constexpr float kFarQuery = 12.0f;
-constexpr float kQueryFill = 20.0f;
+// kQueryFill agents, from kFarQuery radii out in the open down to just past those touching it. The square
+// and the samples below are the crowd's whole cost: these are the least under which crowds still walk
+// round each other, stand apart and queue round the tower (six radii of sight rather than twelve saves a
+// quarter of the step at a hundred agents; fourteen neighbours to fill it rather than twenty a tenth more).
+constexpr float kFarQuery = 6.0f;
+constexpr float kQueryFill = 14.0f;
 // The square costs one grid lookup per cell, so even a large agent looks no farther than this (but always
 // past those touching it).
-constexpr float kMostQuery = 12.0f;
+constexpr float kMostQuery = 6.0f;
 float FarQuery(float radius) {
     return std::max(std::min(radius * kFarQuery, kMostQuery), 2.0f * radius + 0.25f);
 }
@@ -98,9 +101,16 @@ constexpr int kQueryNodes = 2048;
 
 NavMesh::NavMesh(World& world) : world_(world) {
     world_.AddPhaseHook(Phase::Tweens, [this] { Update(); });
+    // After the frame's scene load: the new scene's mesh is ready before its first frame.
+    world_.AddPhaseHook(Phase::EndOfFrame, [this] {
+        if (dirty_) Build();
+    });
 }
 
-NavMesh::~NavMesh() { DestroyMesh(); }
+NavMesh::~NavMesh() {
+    DestroyMesh();
+    for (NavMeshAgent* agent : agents_) agent->nav_ = nullptr; // none should be left; none may reach us
+}
 
 // The agents, their transforms and their crowd entries lie all over memory, and a crowd of a thousand
 // waits on memory more than it computes: each pass over them asks for what it needs a few agents ahead.
@@ -116,12 +126,14 @@ void NavMesh::Prefetch(size_t i) const {
 
 void NavMesh::FinishStep() {
     if (!stepInFlight_) return;
-    const Clock::time_point waitBegin = Clock::now();
-    worker_->Wait();
-    waitedSeconds_ = Seconds(waitBegin, Clock::now());
+    if (stepOnWorker_) {
+        const Clock::time_point waitBegin = Clock::now();
+        worker_->Wait();
+        waitedSeconds_ = Seconds(waitBegin, Clock::now());
+        lastCrowdSeconds_ = stepSeconds_;
+        finishedAtFrame_ = world_.frameCount();
+    }
     stepInFlight_ = false;
-    lastCrowdSeconds_ = stepSeconds_;
-    finishedAtFrame_ = world_.frameCount();
     for (size_t i = 0; i < agents_.size(); ++i) {
         Prefetch(i);
         NavMeshAgent& agent = *agents_[i];
@@ -131,6 +143,17 @@ void NavMesh::FinishStep() {
         if (glm::dot(d, d) > 1e-8f) continue;
         ReadAfterStep(agent, stepDt_, true);
     }
+}
+
+void NavMesh::RunStep() {
+    const Clock::time_point begin = Clock::now();
+    for (int s = 0; s < stepCount_; ++s) crowd_->update(stepLength_, nullptr);
+    stepSeconds_ = Seconds(begin, Clock::now());
+}
+
+void NavMesh::SetStepInline(bool inlineStep) {
+    FinishStep();
+    stepInline_ = inlineStep;
 }
 
 void NavMesh::SetSettings(const NavMeshSettings& settings) {
@@ -153,6 +176,7 @@ void NavMesh::DestroyMesh() {
     mesh_ = nullptr;
     byCrowdIndex_.clear();
     densityCells_.clear(); // another mesh, other cells
+    usedCells_.clear();
     crowdCapacity_ = 0;
     polygons_ = 0;
 }
@@ -213,11 +237,13 @@ bool NavMesh::MakeCrowd(int capacity) {
         return false;
     }
     // Velocity sampling for avoidance: one adaptive pattern of middling cost, fit for crowds in the hundreds.
+    // One refinement of the best sample rather than two saves a fifth of the step at a thousand agents;
+    // fewer directions (four) lets walkers push into those standing.
     dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    avoid.adaptiveDepth = 1;
     crowd->setObstacleAvoidanceParams(0, &avoid);
     // Near the goal, looking far ahead stalls agents that close in on it together: each sees the others'
     // way cross its own and slows down, and they end standing short of it.
@@ -289,12 +315,14 @@ bool NavMesh::CalculatePath(glm::vec3 source, glm::vec3 target, NavMeshPath* pat
 }
 
 void NavMesh::AddAgent(NavMeshAgent& agent) {
+    agent.nav_ = this;
     agent.listIndex_ = static_cast<int>(agents_.size());
     agent.triedVersion_ = 0;
     agents_.push_back(&agent);
 }
 
 void NavMesh::RemoveAgent(NavMeshAgent& agent) {
+    agent.nav_ = nullptr;
     Unplace(agent);
     agent.hasPlace_ = false;
     agent.claimed_ = false;
@@ -817,28 +845,47 @@ void NavMesh::FitQueryRanges() {
     auto key = [](glm::ivec2 c) {
         return (static_cast<int64_t>(c.x) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(c.y));
     };
-    // Counts go back to 0 rather than the cells away: the cells a crowd walks over are few, and freeing
-    // and making them again each time cost more than the counting.
-    for (auto& entry : densityCells_) entry.second = {};
+    // An open-addressed table of at least twice as many slots as agents (so never more than half full):
+    // it is cleared and filled again each time without freeing or allocating anything, and grows only
+    // with the crowd.
+    size_t slots = 64;
+    while (slots < 2 * agents_.size()) slots *= 2;
+    if (densityCells_.size() < slots) densityCells_.assign(slots, CellCount{});
+    for (size_t used : usedCells_) densityCells_[used] = CellCount{};
+    usedCells_.clear();
+    const size_t mask = densityCells_.size() - 1;
+    auto find = [&](int64_t k, bool insert) -> CellCount* {
+        uint64_t h = static_cast<uint64_t>(k) * 0x9E3779B97F4A7C15ull;
+        for (size_t i = static_cast<size_t>(h >> 32) & mask;; i = (i + 1) & mask) {
+            CellCount& slot = densityCells_[i];
+            if (slot.used && slot.key == k) return &slot;
+            if (!slot.used) {
+                if (!insert) return nullptr;
+                slot.used = true;
+                slot.key = k;
+                usedCells_.push_back(i);
+                return &slot;
+            }
+        }
+    };
     for (const NavMeshAgent* agent : agents_)
         if (agent->crowdIndex_ >= 0)
-            ++densityCells_[key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos)))].count;
+            ++find(key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos))), true)->count;
     // The agents in each occupied cell and the eight round it.
-    for (auto& [k, cellCount] : densityCells_) {
-        if (cellCount.count == 0) continue;
+    for (size_t used : usedCells_) {
+        CellCount& cellCount = densityCells_[used];
+        const int64_t k = cellCount.key;
         const glm::ivec2 c(static_cast<int>(k >> 32), static_cast<int>(static_cast<uint32_t>(k)));
         cellCount.around = 0;
         for (int dx = -1; dx <= 1; ++dx)
-            for (int dz = -1; dz <= 1; ++dz) {
-                const auto found = densityCells_.find(key(c + glm::ivec2(dx, dz)));
-                if (found != densityCells_.end()) cellCount.around += found->second.count;
-            }
+            for (int dz = -1; dz <= 1; ++dz)
+                if (const CellCount* next = find(key(c + glm::ivec2(dx, dz)), false))
+                    cellCount.around += next->count;
     }
     const float gridCell = 3.0f * std::max(settings_.agentRadius, 0.01f); // the crowd's own cell size
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
-        const int around =
-            densityCells_.find(key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos))))->second.around;
+        const int around = find(key(cell(Vec(crowd_->getAgent(agent->crowdIndex_)->npos))), false)->around;
         const float radius = std::max(agent->radius_, 0.01f);
         const float density = static_cast<float>(around) / (9.0f * kDensityCell * kDensityCell);
         const float fit = 0.5f * (std::sqrt(kQueryFill / density) - gridCell);
@@ -894,15 +941,20 @@ void NavMesh::Update() {
         // results are read at the next update, or as soon as anything needs the crowd before that.
         const int steps = std::min(kMaxSteps, static_cast<int>(std::ceil(dt / kMaxStep)));
         const float step = dt / static_cast<float>(steps);
-        if (!worker_) worker_ = std::make_unique<WorkerThread>();
         stepDt_ = dt;
+        stepCount_ = steps;
+        stepLength_ = step;
         stepInFlight_ = true;
-        dtCrowd* crowd = crowd_;
-        worker_->Start([this, crowd, steps, step] {
-            const Clock::time_point crowdBegin = Clock::now();
-            for (int s = 0; s < steps; ++s) crowd->update(step, nullptr);
-            stepSeconds_ = Seconds(crowdBegin, Clock::now());
-        });
+        stepOnWorker_ = !stepInline_;
+        if (stepInline_) {
+            RunStep();
+            lastCrowdSeconds_ = stepSeconds_;
+            finishedAtFrame_ = world_.frameCount();
+        } else {
+            if (!worker_) worker_ = std::make_unique<WorkerThread>();
+            // Only `this` is captured: it fits the job's inline buffer, so starting a step allocates nothing.
+            worker_->Start([this] { RunStep(); });
+        }
     } else {
         for (NavMeshAgent* agent : agents_)
             if (agent->crowdIndex_ >= 0) ReadAfterStep(*agent, dt, false);

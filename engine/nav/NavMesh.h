@@ -2,8 +2,9 @@
 // The navigation of one world: a Detour mesh built from the enabled NavMeshSource boxes, a query object for
 // path and nearest-point questions, and the crowd that steers every enabled NavMeshAgent.
 //
-// Building: the mesh is (re)built lazily, at the first navigation update or query after a source was
-// enabled, disabled or destroyed (a scene load does all three), or at once by Build(). A rebuild drops the
+// Building: the mesh is (re)built at the end of the frame in which a source was enabled, disabled or
+// destroyed (a scene load does all three, so the build falls in the load's frame, never in the first frame
+// an enemy walks), at the first navigation query before that, or at once by Build(). A rebuild drops the
 // crowd and places every agent again where it stands, keeping its destination.
 //
 // Each frame, after Update and the routines (the tween phase), the crowd starts a step of the frame's scaled
@@ -14,7 +15,6 @@
 // boxes and agents stand on it.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -77,6 +77,11 @@ public:
     /// How long the last Update waited for that step to finish, in seconds (0 when it had finished
     /// already, or had been read earlier in the frame).
     double lastWaitSeconds() const { return lastWaitSeconds_; }
+    /// Runs the crowd's step on the game thread inside Update rather than on the worker (measurements:
+    /// the frame's wall time is then all its work). Agents move the same either way; lastCrowdSeconds()
+    /// is then the step of this Update.
+    void SetStepInline(bool inlineStep);
+    bool stepInline() const { return stepInline_; }
 
 private:
     friend class NavMeshAgent;
@@ -84,6 +89,8 @@ private:
     void EnsureBuilt();
     /// Waits for the crowd step in flight, if any, and reads its results into the agents.
     void FinishStep();
+    /// The crowd's step in flight, on whichever thread runs it.
+    void RunStep();
     /// Asks the memory for the agents a little ahead of agent `i` in a pass over them all.
     void Prefetch(size_t i) const;
     void DestroyMesh();
@@ -151,18 +158,25 @@ private:
     size_t usedViews_ = 0;
     std::vector<const NavMeshAgent*> claimants_; // agents walking to a place (and some that gave it up)
     struct CellCount {
+        int64_t key = 0;
         int count = 0;  // agents in the cell
         int around = 0; // and in the eight next to it
+        bool used = false;
     };
-    std::unordered_map<int64_t, CellCount> densityCells_; // kept to reuse its memory
-    int fitCountdown_ = 0;                                // updates until the ranges are fitted again
+    std::vector<CellCount> densityCells_; // a hash table by cell, kept to reuse its memory
+    std::vector<size_t> usedCells_;       // its slots in use
+    int fitCountdown_ = 0;                // updates until the ranges are fitted again
     double lastUpdateSeconds_ = 0;
     double lastCrowdSeconds_ = 0;
     double lastWaitSeconds_ = 0;
     double waitedSeconds_ = 0;             // the wait of the last FinishStep
     std::unique_ptr<WorkerThread> worker_; // made at the first step
     bool stepInFlight_ = false;
+    bool stepOnWorker_ = false; // the step in flight runs on the worker
+    bool stepInline_ = false;
     float stepDt_ = 0;       // the scaled time of the step in flight
+    int stepCount_ = 0;      // cut into this many crowd updates
+    float stepLength_ = 0;   // of this length each
     double stepSeconds_ = 0; // its cost, written by the worker
     int64_t finishedAtFrame_ = -1;
 };

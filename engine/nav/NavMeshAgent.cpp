@@ -50,8 +50,8 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
 }
 
 bool NavMeshAgent::SetDestination(glm::vec3 point) {
-    if (!isActiveAndEnabled()) return false;
-    return World::Current().Service<NavMesh>().SetDestination(*this, point);
+    if (!isActiveAndEnabled() || !nav_) return false;
+    return nav_->SetDestination(*this, point);
 }
 
 glm::vec3 NavMeshAgent::destination() const {
@@ -71,15 +71,14 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::Warp(glm::vec3 position) {
-    if (!isActiveAndEnabled()) return false;
-    return World::Current().Service<NavMesh>().Warp(*this, position);
+    if (!isActiveAndEnabled() || !nav_) return false;
+    return nav_->Warp(*this, position);
 }
 
 void NavMeshAgent::OnEnable() { World::Current().Service<NavMesh>().AddAgent(*this); }
 
 void NavMeshAgent::OnDisable() {
-    if (World* world = World::CurrentOrNull())
-        if (NavMesh* nav = world->FindService<NavMesh>()) nav->RemoveAgent(*this);
+    if (nav_) nav_->RemoveAgent(*this);
     velocity_ = glm::vec3(0.0f);
 }
 

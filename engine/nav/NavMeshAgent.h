@@ -89,6 +89,7 @@ private:
     glm::vec3 destination_{0.0f};
 
     // Crowd state, kept by NavMesh.
+    NavMesh* nav_ = nullptr; // the world's, while the agent is enabled (no lookup per call)
     int crowdIndex_ = -1;
     int listIndex_ = -1;
     uint64_t targetRef_ = 0;

@@ -50,7 +50,10 @@ bool NavMeshSource::WorldBounds(Bounds* out) const {
     return false;
 }
 
-void NavMeshSource::OnEnable() { MarkMeshDirty(); }
+void NavMeshSource::OnEnable() {
+    // The service is made here, so it knows of the mesh to build before any agent asks for it.
+    if (World* world = World::CurrentOrNull()) world->Service<NavMesh>().MarkDirty();
+}
 void NavMeshSource::OnDisable() { MarkMeshDirty(); }
 
 void NavMeshSource::Changed() const {

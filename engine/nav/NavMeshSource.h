@@ -1,8 +1,8 @@
 #pragma once
 // Marks an object for the navigation mesh build: a floor agents walk on, or an obstacle cut out of it. The
 // shape is the object's collider bounds, or a box set here (in the object's own frame). Enabling,
-// disabling or destroying a source has the mesh rebuilt at the next navigation update; moving one does not
-// (call NavMesh::Build after moving it).
+// disabling or destroying a source has the mesh rebuilt at the end of the frame (or at the next navigation
+// query, if that comes first); moving one does not (call NavMesh::Build after moving it).
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"

@@ -421,6 +421,24 @@ struct PhysicsWorld::Impl {
         if (c.round) PlaceBox(c);
     }
 
+    /// Gives an own object its new shape (a scale or settings change) where it stands in the world: taking
+    /// it out and putting it back would cost a broad-phase removal and insertion, every frame of a
+    /// spawn's grow-in. Its pairs stay; only their cached narrow-phase algorithms, made for the old
+    /// shape, are dropped.
+    void ReshapeOwnObject(ColliderBinding& c) {
+        std::unique_ptr<btCollisionShape> shape = BuildShape(c);
+        c.object->setCollisionShape(shape.get());
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(),
+                                                                  &dispatcher);
+        c.shape = std::move(shape);
+        c.position = ShapeCentre(c);
+        c.rotation = c.transform->rotation();
+        c.object->setWorldTransform(MakeTransform(c.position, c.rotation));
+        NoteRoundShape(c);
+        c.lastMoved = pass;
+        PlaceBox(c);
+    }
+
     /// Rebuilds a body's compound shape and mass from its children and its settings, and (re)enters it.
     void RebuildBody(BodyBinding& b) {
         Rigidbody& rb = *b.rigidbody;
@@ -580,9 +598,7 @@ struct PhysicsWorld::Impl {
             c.version = c.collider->shapeVersion();
             c.scale = t.lossyScale();
             if (c.object) {
-                RemoveOwnObject(c);
-                c.shape = BuildShape(c);
-                AddOwnObject(c);
+                ReshapeOwnObject(c);
             } else {
                 c.shape = BuildShape(c);
                 if (c.body) reshaped.push_back(c.body);

@@ -19,14 +19,17 @@ class CameraBrainRunner : public WorldService {
 public:
     explicit CameraBrainRunner(World& world) {
         world.AddPhaseHook(Phase::Tweens, [this] {
-            // A brain may switch itself or another off while steering; walk a copy.
-            const std::vector<Ref<CameraBrain>> now(brains.begin(), brains.end());
-            for (const Ref<CameraBrain>& ref : now)
+            // A brain may switch itself or another off while steering; walk a copy (kept, so its memory
+            // is reused frame after frame).
+            walking.assign(brains.begin(), brains.end());
+            for (const Ref<CameraBrain>& ref : walking)
                 if (CameraBrain* brain = ref.get(); brain && brain->isActiveAndEnabled())
                     GuardCall(*brain, "Steer", [&] { brain->Steer(); });
+            walking.clear();
         });
     }
     std::vector<CameraBrain*> brains;
+    std::vector<Ref<CameraBrain>> walking;
 };
 
 } // namespace

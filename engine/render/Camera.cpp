@@ -180,8 +180,13 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    ForEachUsableCamera([&](GameObject&, Camera& camera) { out.push_back(&camera); });
+    AllCameras(out);
     return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.clear();
+    ForEachUsableCamera([&](GameObject&, Camera& camera) { out.push_back(&camera); });
 }
 
 } // namespace engine

@@ -93,6 +93,8 @@ public:
     static Camera* main();
     /// Every enabled camera on an active object, in hierarchy order.
     static std::vector<Camera*> allCameras();
+    /// The same into `out`, reusing its memory.
+    static void AllCameras(std::vector<Camera*>& out);
 
     void OnEnable() override;
 

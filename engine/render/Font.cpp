@@ -47,6 +47,10 @@ std::string CheckTables(const std::vector<unsigned char>& bytes) {
 } // namespace
 
 struct Font::Impl {
+    // A layout's working memory, kept so laying out the same texts each frame allocates nothing.
+    std::u32string scratchText;
+    std::vector<Line> scratchLines;
+
     struct Glyph {
         bool baked = false;
         int x = 0, y = 0, w = 0, h = 0; // atlas rect; w == 0 for a glyph without ink
@@ -191,6 +195,12 @@ std::unique_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, const st
 
 std::u32string Font::DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void Font::DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
@@ -226,7 +236,6 @@ std::u32string Font::DecodeUtf8(std::string_view text) {
             ++i;
         }
     }
-    return out;
 }
 
 bool Font::HasGlyph(char32_t c) const { return impl_->GlyphIndex(c) != 0; }
@@ -237,9 +246,10 @@ float Font::LineHeight(float fontSize) const {
     return (impl_->ascent + impl_->descent + impl_->lineGap) * impl_->emScale * fontSize;
 }
 
-std::vector<Font::Line> Font::BreakLines(const std::u32string& text, float scale, float wrapWidth) const {
-    std::vector<Line> lines;
-    if (text.empty()) return lines;
+void Font::BreakLines(const std::u32string& text, float scale, float wrapWidth,
+                      std::vector<Line>& lines) const {
+    lines.clear();
+    if (text.empty()) return;
     const Impl& f = *impl_;
     auto finish = [&](size_t begin, size_t end) {
         while (end > begin && text[end - 1] == U' ') --end;
@@ -291,11 +301,11 @@ std::vector<Font::Line> Font::BreakLines(const std::u32string& text, float scale
         if (stop == text.size()) break;
         paragraph = stop + 1;
     }
-    return lines;
 }
 
 glm::vec2 Font::Measure(std::string_view text, float fontSize, float wrapWidth) const {
-    const auto lines = BreakLines(DecodeUtf8(text), impl_->emScale * fontSize, wrapWidth);
+    std::vector<Line> lines;
+    BreakLines(DecodeUtf8(text), impl_->emScale * fontSize, wrapWidth, lines);
     float widest = 0;
     for (const Line& l : lines) widest = std::max(widest, l.width);
     return {widest, static_cast<float>(lines.size()) * LineHeight(fontSize)};
@@ -304,11 +314,22 @@ glm::vec2 Font::Measure(std::string_view text, float fontSize, float wrapWidth) 
 TextLayout Font::Layout(std::string_view utf8, float fontSize, TextAnchor alignment, const Rect& rect,
                         bool wrap) {
     TextLayout out;
-    if (!(fontSize > 0)) return out;
+    Layout(utf8, fontSize, alignment, rect, wrap, out);
+    return out;
+}
+
+void Font::Layout(std::string_view utf8, float fontSize, TextAnchor alignment, const Rect& rect, bool wrap,
+                  TextLayout& out) {
+    out.glyphs.clear();
+    out.lineWidths.clear();
+    out.size = glm::vec2(0.0f);
+    if (!(fontSize > 0)) return;
     Impl& f = *impl_;
-    const std::u32string text = DecodeUtf8(utf8);
+    std::u32string& text = f.scratchText;
+    DecodeUtf8(utf8, text);
     const float scale = f.emScale * fontSize;
-    const auto lines = BreakLines(text, scale, wrap ? rect.width : 0.0f);
+    std::vector<Line>& lines = f.scratchLines;
+    BreakLines(text, scale, wrap ? rect.width : 0.0f, lines);
     const float lineHeight = LineHeight(fontSize);
     out.size.y = static_cast<float>(lines.size()) * lineHeight;
     const float top = rect.yMax() - (rect.height - out.size.y) * AnchorFractionFromTop(alignment);
@@ -338,7 +359,6 @@ TextLayout Font::Layout(std::string_view utf8, float fontSize, TextAnchor alignm
         }
         baseline -= lineHeight;
     }
-    return out;
 }
 
 int Font::atlasWidth() const { return kAtlasWidth; }

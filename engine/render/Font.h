@@ -56,6 +56,8 @@ public:
     /// UTF-8 to code points. Every byte that does not start a well-formed sequence (stray continuation
     /// bytes, overlong forms, surrogates, values past U+10FFFF, a cut-off end) becomes one U+FFFD.
     static std::u32string DecodeUtf8(std::string_view text);
+    /// The same into `out`, reusing its memory.
+    static void DecodeUtf8(std::string_view text, std::u32string& out);
 
     /// True when the font has a glyph of its own for `c` (others draw as the font's missing-glyph box).
     bool HasGlyph(char32_t c) const;
@@ -74,6 +76,9 @@ public:
     /// not fit runs over the rect's edges. Adds missing glyphs to the atlas.
     TextLayout Layout(std::string_view text, float fontSize, TextAnchor alignment, const Rect& rect,
                       bool wrap = true);
+    /// The same into `out`, reusing its memory (a text laid out each frame then allocates nothing).
+    void Layout(std::string_view text, float fontSize, TextAnchor alignment, const Rect& rect, bool wrap,
+                TextLayout& out);
 
     /// The atlas: atlasWidth × atlasHeight bytes, rows from the top. Distances are stored with the glyph
     /// outline at 128 and `sdfSpread()` atlas pixels per 128 steps outwards and inwards.
@@ -96,7 +101,7 @@ private:
     static constexpr int kPadding = 6;
 
     explicit Font(std::unique_ptr<Impl> impl);
-    std::vector<Line> BreakLines(const std::u32string& text, float scale, float wrapWidth) const;
+    void BreakLines(const std::u32string& text, float scale, float wrapWidth, std::vector<Line>& lines) const;
 
     std::unique_ptr<Impl> impl_;
 };

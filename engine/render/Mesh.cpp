@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -9,8 +11,13 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24; // around the Y axis
-constexpr int kRings = 12;    // pole to pole on a sphere
+/// Segments round the Y axis and rings pole to pole on a sphere. Smooth normals make few enough: a small
+/// part reads as round at a phone's size with eight, and a draw of a thousand of them stays affordable;
+/// a large one (a pad, a pool) shows its corners below sixteen.
+struct Tessellation {
+    int segments, rings;
+};
+constexpr Tessellation kFull{16, 8}, kLow{8, 4};
 
 /// Adds one flat triangle, wound counter-clockwise seen from outside. Every closed shape here is
 /// star-shaped around `centre`, so the winding is fixed by facing the normal away from it.
@@ -51,42 +58,78 @@ void Box(MeshData& m) {
         }
 }
 
+float Angle(float s, const Tessellation& t) { return 2 * kPi * s / static_cast<float>(t.segments); }
+
 glm::vec3 Ring(float angle, float radius, float y) {
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
-/// A surface of revolution around Y through the (radius, y) profile points, bottom to top.
-void Lathe(MeshData& m, const std::vector<std::pair<float, float>>& profile, bool capEnds) {
-    const glm::vec3 centre(0);
-    for (int s = 0; s < kSegments; ++s) {
-        const float a0 = 2 * kPi * s / kSegments, a1 = 2 * kPi * (s + 1) / kSegments;
-        for (size_t i = 0; i + 1 < profile.size(); ++i) {
-            const auto [r0, y0] = profile[i];
-            const auto [r1, y1] = profile[i + 1];
-            Quad(m, Ring(a0, r0, y0), Ring(a1, r0, y0), Ring(a1, r1, y1), Ring(a0, r1, y1), centre);
+/// A point of a surface of revolution's profile: radius and height, and the outward normal there in the
+/// same plane.
+struct ProfilePoint {
+    float r, y;
+    float nr, ny;
+};
+
+/// Indexes a triangle of shared vertices, wound counter-clockwise seen from the side its normals face;
+/// one collapsed at a pole is left out.
+void SharedTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
+    const glm::vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
+    const glm::vec3 n = glm::cross(pb - pa, pc - pa);
+    if (glm::dot(n, n) < 1e-18f) return;
+    const glm::vec3 outward = m.vertices[a].normal + m.vertices[b].normal + m.vertices[c].normal;
+    if (glm::dot(n, outward) < 0) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+/// A smooth surface of revolution around Y through the profile, bottom to top: one ring of vertices per
+/// profile point, shared by the quads on either side of it. A point on the axis (a pole, an apex) gets
+/// one vertex per segment, facing that segment's middle.
+void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile, const Tessellation& t) {
+    const int segments = t.segments;
+    const auto first = static_cast<uint32_t>(m.vertices.size());
+    for (const ProfilePoint& p : profile)
+        for (int s = 0; s < segments; ++s) {
+            const float a = p.r > 0 ? Angle(static_cast<float>(s), t) : Angle(s + 0.5f, t);
+            const glm::vec3 normal(p.nr * std::cos(a), p.ny, p.nr * std::sin(a));
+            m.vertices.push_back({Ring(Angle(static_cast<float>(s), t), p.r, p.y), glm::normalize(normal)});
         }
-        if (capEnds) {
-            const auto [rb, yb] = profile.front();
-            const auto [rt, yt] = profile.back();
-            if (rb > 0) Triangle(m, {0, yb, 0}, Ring(a0, rb, yb), Ring(a1, rb, yb), centre);
-            if (rt > 0) Triangle(m, {0, yt, 0}, Ring(a0, rt, yt), Ring(a1, rt, yt), centre);
+    for (size_t i = 0; i + 1 < profile.size(); ++i)
+        for (int s = 0; s < segments; ++s) {
+            const uint32_t row = first + static_cast<uint32_t>(i * segments), next = row + segments;
+            const auto s0 = static_cast<uint32_t>(s), s1 = static_cast<uint32_t>((s + 1) % segments);
+            SharedTriangle(m, row + s0, row + s1, next + s1);
+            SharedTriangle(m, row + s0, next + s1, next + s0);
         }
-    }
+}
+
+/// A flat disc closing a surface of revolution at height `y`, facing up or down.
+void Cap(MeshData& m, float radius, float y, bool up, const Tessellation& t) {
+    const int segments = t.segments;
+    const glm::vec3 n(0, up ? 1.0f : -1.0f, 0);
+    const auto centre = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.push_back({{0, y, 0}, n});
+    for (int s = 0; s < segments; ++s)
+        m.vertices.push_back({Ring(Angle(static_cast<float>(s), t), radius, y), n});
+    for (int s = 0; s < segments; ++s)
+        SharedTriangle(m, centre, centre + 1 + static_cast<uint32_t>(s),
+                       centre + 1 + static_cast<uint32_t>((s + 1) % segments));
 }
 
 /// Profile of a sphere of `radius`, bottom pole to top pole; `stretch` > 0 pulls the two halves apart by
 /// that much each way (a capsule), with a straight band between them.
-std::vector<std::pair<float, float>> SphereProfile(float radius, float stretch) {
-    std::vector<std::pair<float, float>> out;
+std::vector<ProfilePoint> SphereProfile(float radius, float stretch, const Tessellation& t) {
+    const int kRings = t.rings;
+    std::vector<ProfilePoint> out;
     for (int r = 0; r <= kRings; ++r) {
         const float lat = -kPi / 2 + kPi * r / kRings;
-        const float x = r == 0 || r == kRings ? 0.0f : radius * std::cos(lat);
-        const float y = radius * std::sin(lat);
+        const float nr = r == 0 || r == kRings ? 0.0f : std::cos(lat), ny = std::sin(lat);
+        const float x = radius * nr, y = radius * ny;
         if (r * 2 == kRings && stretch > 0) {
-            out.emplace_back(x, y - stretch);
-            out.emplace_back(x, y + stretch);
+            out.push_back({x, y - stretch, nr, ny});
+            out.push_back({x, y + stretch, nr, ny});
         } else {
-            out.emplace_back(x, y + (r * 2 < kRings ? -stretch : stretch));
+            out.push_back({x, y + (r * 2 < kRings ? -stretch : stretch), nr, ny});
         }
     }
     return out;
@@ -106,18 +149,24 @@ const std::vector<std::string_view>& Mesh::Names() {
     return names;
 }
 
-bool Mesh::Generate(std::string_view name, MeshData& out) {
+bool Mesh::Generate(std::string_view name, MeshData& out, bool low) {
     out = MeshData{};
+    const Tessellation& t = low ? kLow : kFull;
     if (name == "box") {
         Box(out);
     } else if (name == "sphere") {
-        Lathe(out, SphereProfile(0.5f, 0), false);
+        Lathe(out, SphereProfile(0.5f, 0, t), t);
     } else if (name == "capsule") {
-        Lathe(out, SphereProfile(0.5f, 0.5f), false);
+        Lathe(out, SphereProfile(0.5f, 0.5f, t), t);
     } else if (name == "cylinder") {
-        Lathe(out, {{0.5f, -0.5f}, {0.5f, 0.5f}}, true);
+        Lathe(out, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, t);
+        Cap(out, 0.5f, -0.5f, false, t);
+        Cap(out, 0.5f, 0.5f, true, t);
     } else if (name == "cone") {
-        Lathe(out, {{0.5f, -0.5f}, {0.0f, 0.5f}}, true);
+        // The side leans in by its radius over its height: its normal leans up as much.
+        const float n = 1.0f / std::sqrt(1.25f);
+        Lathe(out, {{0.5f, -0.5f, n, 0.5f * n}, {0.0f, 0.5f, n, 0.5f * n}}, t);
+        Cap(out, 0.5f, -0.5f, false, t);
     } else if (name == "quad") {
         // In the XY plane, facing -Z: towards a camera that looks along +Z.
         const glm::vec3 n(0, 0, -1);
@@ -151,12 +200,19 @@ std::unique_ptr<Mesh> Mesh::Upload(const MeshData& data) {
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glBindVertexArray(0);
     mesh->indexCount_ = static_cast<GLsizei>(data.indices.size());
+    mesh->vertexCount_ = data.vertices.size();
     return mesh;
 }
 
 void Mesh::Draw() const {
     glBindVertexArray(vao_);
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+void Mesh::Bind() const { glBindVertexArray(vao_); }
+
+void Mesh::DrawInstanced(int count) const {
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }
 
 } // namespace engine

@@ -29,14 +29,19 @@ public:
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
-    /// Fills `out` with the named shape; false (and a box) for an unknown name.
-    static bool Generate(std::string_view name, MeshData& out);
+    /// Fills `out` with the named shape; false (and a box) for an unknown name. `low`: the round shapes
+    /// with half the segments, for parts small on screen.
+    static bool Generate(std::string_view name, MeshData& out, bool low = false);
     /// The known names.
     static const std::vector<std::string_view>& Names();
 
     /// Needs a current GL context.
     static std::unique_ptr<Mesh> Upload(const MeshData& data);
     void Draw() const;
+    /// Binds the vertex array (for instance attributes to be pointed at), then draws `count` instances.
+    void Bind() const;
+    void DrawInstanced(int count) const;
+    size_t vertexCount() const { return vertexCount_; }
     /// The quad is open: it is drawn from both sides.
     bool twoSided() const { return twoSided_; }
     void SetTwoSided(bool twoSided) { twoSided_ = twoSided; }
@@ -47,6 +52,7 @@ private:
     Mesh() = default;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizei indexCount_ = 0;
+    size_t vertexCount_ = 0;
     bool twoSided_ = false;
 };
 

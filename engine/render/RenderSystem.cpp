@@ -24,6 +24,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StreamBuffer.h"
 #if __has_include("engine/render/UiRenderer.h")
 #include "engine/render/UiRenderer.h"
 #define TOWER_HAS_UI_RENDERER 1
@@ -32,21 +33,28 @@
 namespace engine {
 namespace {
 
+// Instanced: each instance brings its whole transform to clip space, the matrix its normals go through to
+// the world and its colour, so a vertex costs one matrix product.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat3 uNormal;
-uniform vec4 uColor;
+layout(location = 2) in vec4 aMvp0;
+layout(location = 3) in vec4 aMvp1;
+layout(location = 4) in vec4 aMvp2;
+layout(location = 5) in vec4 aMvp3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 vColor;
 void main() {
-    vec3 n = normalize(uNormal * aNormal);
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vColor = vec4(uColor.rgb * (uAmbient + uLightColor * diffuse), uColor.a);
-    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vColor = vec4(aColor.rgb * (uAmbient + uLightColor * diffuse), aColor.a);
+    gl_Position = mat4(aMvp0, aMvp1, aMvp2, aMvp3) * vec4(aPosition, 1.0);
 }
 )";
 
@@ -69,12 +77,26 @@ void main() { fragColor = vColor; }
 
 } // namespace
 
+// A mesh no wider than this in the world (an enemy's limb, a gun's barrel) is drawn with the low-detail
+// shapes: it covers few pixels, and there are many of it.
+constexpr float kSmallPart = 1.2f;
+
 struct RenderSystem::DrawItem {
     const MeshRenderer* renderer;
     glm::mat4 model;
     glm::vec4 color;
     float viewZ;
+    bool low; // small in the world: the low-detail shape
 };
+
+namespace {
+bool IsSmall(const glm::mat4& model) {
+    const glm::mat3 linear(model);
+    const float size = std::max(
+        {glm::dot(linear[0], linear[0]), glm::dot(linear[1], linear[1]), glm::dot(linear[2], linear[2])});
+    return size < kSmallPart * kSmallPart;
+}
+} // namespace
 
 RenderSystem::RenderSystem(World& world)
     : world_(world), lightDirection_(glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f))) {
@@ -110,17 +132,20 @@ void RenderSystem::FreeGl(bool contextAlive) {
     if (!contextAlive) {
         // The driver dropped the names with the context; freeing them now could hit another context's.
         for (auto& entry : meshes_) entry.second->Forget();
+        for (auto& entry : lowMeshes_) entry.second->Forget();
         if (lit_) lit_->Forget();
         if (colored_) colored_->Forget();
     } else {
         if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
+        if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
         if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
     }
     meshes_.clear();
+    lowMeshes_.clear();
     lit_.reset();
     colored_.reset();
-    dynamicVbo_ = dynamicVao_ = 0;
-    dynamicBytes_ = 0;
+    dynamicVbo_ = dynamicVao_ = instanceVbo_ = 0;
+    dynamicBytes_ = instanceBytes_ = 0;
     FreeTarget(contextAlive);
     targetFailed_ = false;
     glFailed_ = false;
@@ -169,13 +194,11 @@ bool RenderSystem::PrepareGl() {
         glFailed_ = true; // logged by the shader; the frame stays as cleared from now on
         return false;
     }
-    litMvp_ = lit_->Uniform("uMvp");
-    litModel_ = lit_->Uniform("uNormal");
-    litColor_ = lit_->Uniform("uColor");
     litLightDir_ = lit_->Uniform("uLightDir");
     litLightColor_ = lit_->Uniform("uLightColor");
     litAmbient_ = lit_->Uniform("uAmbient");
     coloredMvp_ = colored_->Uniform("uMvp");
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &dynamicVao_);
     glGenBuffers(1, &dynamicVbo_);
     glBindVertexArray(dynamicVao_);
@@ -190,14 +213,15 @@ bool RenderSystem::PrepareGl() {
     return true;
 }
 
-const Mesh& RenderSystem::MeshNamed(const std::string& name) {
-    if (auto it = meshes_.find(name); it != meshes_.end()) return *it->second;
+const Mesh& RenderSystem::MeshNamed(const std::string& name, bool low) {
+    auto& meshes = low ? lowMeshes_ : meshes_;
+    if (auto it = meshes.find(name); it != meshes.end()) return *it->second;
     MeshData data;
-    if (!Mesh::Generate(name, data) && warned_.insert(name).second)
+    if (!Mesh::Generate(name, data, low) && warned_.insert(name).second)
         Debug::LogWarning("render: unknown mesh '" + name + "', drawn as a box");
     auto mesh = Mesh::Upload(data);
     mesh->SetTwoSided(name == "quad");
-    return *meshes_.emplace(name, std::move(mesh)).first->second;
+    return *meshes.emplace(name, std::move(mesh)).first->second;
 }
 
 bool RenderSystem::PrepareTarget(glm::ivec2 size) {
@@ -281,20 +305,26 @@ void RenderSystem::DrawOverlay(int width, int height) {
 
 void RenderSystem::Render(int width, int height) {
     drawCalls_ = 0;
+    verticesDrawn_ = 0;
     glViewport(0, 0, width, height);
     if (!PrepareGl()) {
         glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    std::vector<Camera*>& cameras = cameras_;
+    Camera::AllCameras(cameras);
+    // Lowest depth first, keeping hierarchy order among equals; cameras are few, so an insertion sort
+    // (std::stable_sort allocates a buffer each time).
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t j = i; j > 0 && cameras[j]->depth() < cameras[j - 1]->depth(); --j)
+            std::swap(cameras[j], cameras[j - 1]);
     if (cameras.empty()) {
         glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawOverlay(width, height); // screen-space canvases need no camera
     }
+    if (!cameras.empty()) GatherDrawables();
     size_t overlayAfter = cameras.size();
     for (size_t i = 0; i < cameras.size(); ++i)
         if (cameras[i]->drawsOverlay()) overlayAfter = i;
@@ -303,6 +333,55 @@ void RenderSystem::Render(int width, int height) {
         if (i == overlayAfter) DrawOverlay(width, height);
     }
     glBindVertexArray(0);
+}
+
+RenderSystem::Kind RenderSystem::KindOf(const Component& component) {
+    const ComponentType* type = &component.componentType();
+    if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+    Kind kind = Kind::None;
+    if (dynamic_cast<const MeshRenderer*>(&component))
+        kind = Kind::Mesh;
+    else if (dynamic_cast<const SpriteRenderer*>(&component))
+        kind = Kind::Sprite;
+    else if (dynamic_cast<const LineRenderer*>(&component))
+        kind = Kind::Line;
+    else if (dynamic_cast<const ParticleSystem*>(&component))
+        kind = Kind::Particles;
+    kinds_.emplace(type, kind);
+    return kind;
+}
+
+void RenderSystem::GatherDrawables() {
+    drawables_.clear();
+    world_.ForEachObject(
+        [&](GameObject& object) {
+            for (size_t i = 0; i < object.componentCount(); ++i) {
+                Component* c = object.componentAt(i);
+                const Kind kind = KindOf(*c);
+                if (kind == Kind::None || !c->isActiveAndEnabled()) continue;
+                Drawable d{c, kind, 0, glm::mat4(1.0f)};
+                switch (kind) {
+                case Kind::Mesh:
+                    d.layer = static_cast<const MeshRenderer*>(c)->layer;
+                    d.model = object.transform()->localToWorldMatrix();
+                    break;
+                case Kind::Sprite:
+                    d.layer = static_cast<const SpriteRenderer*>(c)->layer;
+                    d.model = object.transform()->localToWorldMatrix();
+                    break;
+                case Kind::Line:
+                    d.layer = static_cast<const LineRenderer*>(c)->layer;
+                    break;
+                case Kind::Particles:
+                    d.layer = static_cast<const ParticleSystem*>(c)->layer;
+                    break;
+                case Kind::None:
+                    break;
+                }
+                drawables_.push_back(d);
+            }
+        },
+        false);
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, bool first, int width, int height) {
@@ -320,7 +399,10 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first, int width, int h
     const glm::vec3 eyePosition = eye->position();
     const glm::vec3 right = eye->right(), up = eye->up();
 
-    std::vector<DrawItem> opaque, transparent;
+    std::vector<DrawItem>& opaque = opaque_;
+    std::vector<DrawItem>& transparent = transparent_;
+    opaque.clear();
+    transparent.clear();
     std::vector<ColorVertex>& quads = scratch_;
     quads.clear();
     auto billboard = [&](glm::vec3 centre, float halfW, float halfH, glm::vec4 color) {
@@ -329,48 +411,52 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first, int width, int h
             d{centre - r + u, color};
         quads.insert(quads.end(), {a, b, c, a, c, d});
     };
-    std::vector<LineRenderer::RibbonVertex> ribbon;
 
-    world_.ForEachObject(
-        [&](GameObject& object) {
-            for (size_t i = 0; i < object.componentCount(); ++i) {
-                Component* c = object.componentAt(i);
-                if (!c->isActiveAndEnabled()) continue;
-                if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-                    if (!Sees(camera, mr->layer)) continue;
-                    const glm::vec4 color = mr->sharedMaterial() ? mr->sharedMaterial()->color : glm::vec4(1);
-                    if (color.a <= 0) continue;
-                    const glm::mat4 model = object.transform()->localToWorldMatrix();
-                    DrawItem item{mr, model, color, (view * model[3]).z};
-                    (color.a < 1 ? transparent : opaque).push_back(item);
-                } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
-                    if (!Sees(camera, sprite->layer)) continue;
-                    const glm::mat4 model = object.transform()->localToWorldMatrix();
-                    billboard(glm::vec3(model[3]), 0.5f * glm::length(glm::vec3(model[0])),
-                              0.5f * glm::length(glm::vec3(model[1])), sprite->color);
-                } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-                    if (!Sees(camera, line->layer)) continue;
-                    LineRenderer::BuildRibbon(line->WorldPositions(), line->startWidth, line->endWidth,
-                                              line->startColor, line->endColor, eyePosition, ribbon);
-                    for (const auto& v : ribbon) quads.push_back({v.position, v.color});
-                } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                    if (!Sees(camera, ps->layer)) continue;
-                    const float half = 0.5f * ps->startSize;
-                    for (const ParticleSystem::Particle& p : ps->particles()) {
-                        glm::vec4 color = ps->startColor;
-                        color.a *= 1 - p.age / p.lifetime; // fade out over the particle's life
-                        billboard(p.position, half, half, color);
-                    }
-                }
+    for (const Drawable& d : drawables_) {
+        if (!Sees(camera, d.layer)) continue;
+        switch (d.kind) {
+        case Kind::Mesh: {
+            const auto* mr = static_cast<const MeshRenderer*>(d.component);
+            const glm::vec4 color = mr->sharedMaterial() ? mr->sharedMaterial()->color : glm::vec4(1);
+            if (color.a <= 0) continue;
+            DrawItem item{mr, d.model, color, (view * d.model[3]).z, IsSmall(d.model)};
+            (color.a < 1 ? transparent : opaque).push_back(item);
+            break;
+        }
+        case Kind::Sprite:
+            billboard(glm::vec3(d.model[3]), 0.5f * glm::length(glm::vec3(d.model[0])),
+                      0.5f * glm::length(glm::vec3(d.model[1])),
+                      static_cast<const SpriteRenderer*>(d.component)->color);
+            break;
+        case Kind::Line: {
+            const auto* line = static_cast<const LineRenderer*>(d.component);
+            LineRenderer::BuildRibbon(line->WorldPositions(), line->startWidth, line->endWidth,
+                                      line->startColor, line->endColor, eyePosition, ribbon_);
+            for (const auto& v : ribbon_) quads.push_back({v.position, v.color});
+            break;
+        }
+        case Kind::Particles: {
+            const auto* ps = static_cast<const ParticleSystem*>(d.component);
+            const float half = 0.5f * ps->startSize;
+            for (const ParticleSystem::Particle& p : ps->particles()) {
+                glm::vec4 color = ps->startColor;
+                color.a *= 1 - p.age / p.lifetime; // fade out over the particle's life
+                billboard(p.position, half, half, color);
             }
-        },
-        false);
+            break;
+        }
+        case Kind::None:
+            break;
+        }
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    std::sort(opaque.begin(), opaque.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.renderer->mesh < b.renderer->mesh; });
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        const int order = a.renderer->mesh.compare(b.renderer->mesh);
+        return order != 0 ? order < 0 : a.low < b.low;
+    });
     DrawMeshes(opaque, view, viewProjection);
 
     glEnable(GL_BLEND);
@@ -390,31 +476,71 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first, int width, int h
 void RenderSystem::DrawMeshes(std::vector<DrawItem>& items, const glm::mat4& view,
                               const glm::mat4& viewProjection) {
     if (items.empty()) return;
-    lit_->Use();
-    glUniform3fv(litLightDir_, 1, glm::value_ptr(lightDirection_));
-    glUniform3fv(litLightColor_, 1, glm::value_ptr(lightColor_));
-    glUniform3fv(litAmbient_, 1, glm::value_ptr(ambient_));
+    // Each item's instance data, then one instanced draw per run of items with one mesh and one winding
+    // (the opaque ones come sorted by mesh; the transparent ones keep their back-to-front order).
+    instances_.clear();
+    runs_.clear();
+    const std::string* lastName = nullptr;
+    bool lastLow = false;
+    const Mesh* lastMesh = nullptr;
     for (const DrawItem& item : items) {
         const glm::mat3 linear(item.model);
         const float det = glm::determinant(linear);
         if (std::abs(det) < 1e-12f) continue; // squashed flat: nothing to see
-        const Mesh& mesh = MeshNamed(item.renderer->mesh);
-        if (mesh.twoSided()) {
+        const bool low = item.low;
+        if (!lastName || *lastName != item.renderer->mesh || low != lastLow) {
+            lastName = &item.renderer->mesh;
+            lastLow = low;
+            lastMesh = &MeshNamed(item.renderer->mesh, low);
+        }
+        // A mirroring transform (the view's handedness flip, a negative scale) turns the winding over.
+        const bool mirrored = !lastMesh->twoSided() && glm::determinant(glm::mat3(view) * linear) < 0;
+        if (runs_.empty() || runs_.back().mesh != lastMesh || runs_.back().mirrored != mirrored)
+            runs_.push_back({lastMesh, mirrored, instances_.size(), 0});
+        ++runs_.back().count;
+        const glm::mat3 normal = glm::inverseTranspose(linear);
+        Instance instance;
+        instance.mvp = viewProjection * item.model;
+        instance.normal[0] = normal[0];
+        instance.normal[1] = normal[1];
+        instance.normal[2] = normal[2];
+        instance.color = item.color;
+        instances_.push_back(instance);
+    }
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    StreamInto(GL_ARRAY_BUFFER, instanceBytes_, instances_.data(), instances_.size() * sizeof(Instance),
+               GL_STREAM_DRAW);
+
+    lit_->Use();
+    glUniform3fv(litLightDir_, 1, glm::value_ptr(lightDirection_));
+    glUniform3fv(litLightColor_, 1, glm::value_ptr(lightColor_));
+    glUniform3fv(litAmbient_, 1, glm::value_ptr(ambient_));
+    for (const Run& run : runs_) {
+        if (run.mesh->twoSided()) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
-            // A mirroring transform (the view's handedness flip, a negative scale) turns the winding over.
-            glFrontFace(glm::determinant(glm::mat3(view) * linear) < 0 ? GL_CW : GL_CCW);
+            glFrontFace(run.mirrored ? GL_CW : GL_CCW);
         }
-        const glm::mat4 mvp = viewProjection * item.model;
-        const glm::mat3 normal = glm::inverseTranspose(linear);
-        glUniformMatrix4fv(litMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix3fv(litModel_, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4fv(litColor_, 1, glm::value_ptr(item.color));
-        mesh.Draw();
-        ++drawCalls_;
+        run.mesh->Bind();
+        // The mesh's vertex array reads this run's instances from the shared buffer.
+        const size_t base = run.first * sizeof(Instance);
+        auto attribute = [&](GLuint index, GLint size, size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(base + offset));
+            glVertexAttribDivisor(index, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c) attribute(2 + c, 4, offsetof(Instance, mvp) + c * sizeof(glm::vec4));
+        for (GLuint c = 0; c < 3; ++c)
+            attribute(6 + c, 3, offsetof(Instance, normal) + c * sizeof(glm::vec3));
+        attribute(9, 4, offsetof(Instance, color));
+        run.mesh->DrawInstanced(static_cast<int>(run.count));
+        CountDraw(run.mesh->vertexCount() * run.count);
     }
+    glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
 }
 
@@ -424,14 +550,10 @@ void RenderSystem::DrawColored(const std::vector<ColorVertex>& vertices, const g
     glUniformMatrix4fv(coloredMvp_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    const size_t bytes = vertices.size() * sizeof(ColorVertex);
-    if (bytes > dynamicBytes_) {
-        dynamicBytes_ = std::max(bytes, dynamicBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicBytes_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    StreamInto(GL_ARRAY_BUFFER, dynamicBytes_, vertices.data(), vertices.size() * sizeof(ColorVertex),
+               GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++drawCalls_;
+    CountDraw(vertices.size());
     glBindVertexArray(0);
 }
 

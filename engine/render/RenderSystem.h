@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -22,6 +23,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Gl.h"
+#include "engine/render/LineRenderer.h"
 
 namespace engine {
 
@@ -67,8 +69,15 @@ public:
 
     /// Draws the frame now into the current framebuffer of `width` × `height` pixels.
     void Render(int width, int height);
-    /// Draw calls of the last Render.
+    /// Draw calls of the last Render, the UI's included, and the vertices they submitted (a mesh's
+    /// vertex buffer once per instance drawn).
     int drawCalls() const { return drawCalls_; }
+    size_t verticesDrawn() const { return verticesDrawn_; }
+    /// Counts a draw made for this frame by another drawer (the UI's).
+    void CountDraw(size_t vertices) {
+        ++drawCalls_;
+        verticesDrawn_ += vertices;
+    }
 
 private:
     struct DrawItem;
@@ -81,7 +90,19 @@ private:
     void FreeGl(bool contextAlive);
     void FreeTarget(bool contextAlive);
     bool Sees(const Camera& camera, int layer);
-    const Mesh& MeshNamed(const std::string& name);
+    const Mesh& MeshNamed(const std::string& name, bool low);
+    /// What the frame draws, gathered once for all cameras: each enabled renderer with its layer and,
+    /// for meshes and sprites, its matrix.
+    enum class Kind { None, Mesh, Sprite, Line, Particles };
+    struct Drawable {
+        const Component* component;
+        Kind kind;
+        int layer;
+        glm::mat4 model;
+    };
+    void GatherDrawables();
+    /// Which drawer a component's type goes to, worked out once per type.
+    Kind KindOf(const Component& component);
     void DrawCamera(const Camera& camera, bool first, int width, int height);
     void DrawOverlay(int width, int height);
     void DrawMeshes(std::vector<DrawItem>& items, const glm::mat4& view, const glm::mat4& viewProjection);
@@ -97,16 +118,38 @@ private:
     glm::vec3 ambient_{0.38f, 0.4f, 0.45f};
     glm::vec4 clearColor_{0.53f, 0.72f, 0.9f, 1.0f};
     int drawCalls_ = 0;
+    size_t verticesDrawn_ = 0;
 
     std::unique_ptr<Shader> lit_, colored_;
-    GLint litMvp_ = -1, litModel_ = -1, litColor_ = -1, litLightDir_ = -1, litLightColor_ = -1,
-          litAmbient_ = -1;
+    GLint litLightDir_ = -1, litLightColor_ = -1, litAmbient_ = -1;
+    // What each instance of a mesh draw brings, gathered each frame into one buffer.
+    struct Instance {
+        glm::mat4 mvp;
+        glm::vec3 normal[3];
+        glm::vec4 color;
+    };
+    std::vector<Instance> instances_;
+    /// Instances drawn together: one mesh, one winding.
+    struct Run {
+        const Mesh* mesh;
+        bool mirrored;
+        size_t first, count;
+    };
+    std::vector<Run> runs_;
+    GLuint instanceVbo_ = 0;
+    size_t instanceBytes_ = 0;
     GLint coloredMvp_ = -1;
-    std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes_;
+    std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes_, lowMeshes_;
     std::set<std::string, std::less<>> warned_;
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
     size_t dynamicBytes_ = 0;
     std::vector<ColorVertex> scratch_;
+    // Kept from frame to frame so their memory is reused.
+    std::vector<Drawable> drawables_;
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> opaque_, transparent_;
+    std::vector<LineRenderer::RibbonVertex> ribbon_;
+    std::unordered_map<const ComponentType*, Kind> kinds_;
     void* glContext_ = nullptr; // the context the GL objects were made in
     // The offscreen frame, when the screen's size is not the drawable's.
     GLuint targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;

@@ -75,7 +75,10 @@ void UiGeometry::AddImage(std::vector<UiVertex>& out, const glm::mat4& toWorld, 
 void UiGeometry::AddText(std::vector<UiVertex>& out, Font& font, const glm::mat4& toWorld, const Rect& rect,
                          std::string_view text, float fontSize, TextAnchor alignment,
                          const glm::vec4& color) {
-    AddGlyphs(out, font.Layout(text, fontSize, alignment, rect), toWorld, color);
+    // Laid out into memory kept from text to text: the UI lays out every text every frame.
+    thread_local TextLayout layout;
+    font.Layout(text, fontSize, alignment, rect, true, layout);
+    AddGlyphs(out, layout, toWorld, color);
 }
 
 void UiGeometry::AddGlyphs(std::vector<UiVertex>& out, const TextLayout& layout, const glm::mat4& toWorld,

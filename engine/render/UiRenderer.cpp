@@ -11,7 +11,9 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -122,14 +124,27 @@ void UiRenderer::BuildCanvases(int width, int height) {
         if (vertices_.size() == first) continue;
         const glm::mat4 matrix =
             worldSpace ? camera->projectionMatrix() * camera->worldToCameraMatrix() : screen;
-        batches_.push_back({first, vertices_.size() - first, matrix, worldSpace});
+        // Canvases drawn one after another the same way share a draw: they share the texture too.
+        if (!batches_.empty() && batches_.back().first + batches_.back().count == first &&
+            batches_.back().depthTested == worldSpace && batches_.back().matrix == matrix)
+            batches_.back().count += vertices_.size() - first;
+        else
+            batches_.push_back({first, vertices_.size() - first, matrix, worldSpace});
     }
 }
 
 void UiRenderer::BuildWorldText(const Camera& camera) {
     vertices_.clear();
     batches_.clear();
-    const auto texts = world_.FindObjectsOfType<TextMesh>();
+    std::vector<const TextMesh*>& texts = texts_;
+    texts.clear();
+    world_.ForEachObject(
+        [this](GameObject& o) {
+            for (size_t i = 0; i < o.componentCount(); ++i)
+                if (auto* t = dynamic_cast<const TextMesh*>(o.componentAt(i)); t && !t->isDestroyPending())
+                    texts_.push_back(t);
+        },
+        false);
     if (texts.empty() || !font()) return;
     const glm::vec3 right = camera.transform()->right(), up = camera.transform()->up();
     const float lineHeightPerSize = font_->LineHeight(1.0f);
@@ -215,13 +230,10 @@ void UiRenderer::Submit() {
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const size_t bytes = vertices_.size() * sizeof(UiVertex);
-    if (bytes > vboBytes_) {
-        vboBytes_ = std::max(bytes, vboBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    StreamInto(GL_ARRAY_BUFFER, vboBytes_, vertices_.data(), vertices_.size() * sizeof(UiVertex),
+               GL_DYNAMIC_DRAW);
 
+    RenderSystem* render = world_.FindService<RenderSystem>();
     shader_->Use();
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -236,6 +248,7 @@ void UiRenderer::Submit() {
         }
         glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, &b.matrix[0][0]);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        if (render) render->CountDraw(b.count);
     }
     glDepthMask(GL_TRUE); // a later clear of the depth buffer needs it
     glDisable(GL_BLEND);

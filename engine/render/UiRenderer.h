@@ -2,7 +2,8 @@
 // Draws the UI over the 3D frame, one per world: every canvas of the UI system's draw lists, back to front
 // (screen-space canvases in pixels, world-space ones through the main camera, depth-tested against the
 // scene), and the world's floating texts. All UI triangles share one dynamic vertex buffer and one texture,
-// the font atlas (shapes are drawn by the shader), so each canvas is a single draw call. The world's
+// the font atlas (shapes are drawn by the shader), so each canvas is a single draw call, and canvases in a
+// row drawn the same way (screen-space ones, say) share one. The world's
 // RenderSystem calls Draw as its overlay and DrawWorldText for each camera (which draws the texts on the
 // layers of its culling mask).
 #include <memory>
@@ -16,6 +17,7 @@ namespace engine {
 class Camera;
 class Font;
 class Shader;
+class TextMesh;
 
 class UiRenderer final : public WorldService {
 public:
@@ -60,6 +62,7 @@ private:
     bool fontTried_ = false;
     std::vector<UiVertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<const TextMesh*> texts_; // the world texts of the last look, kept for their memory
 
     // GL objects, made on the first draw.
     std::unique_ptr<Shader> shader_;

@@ -92,14 +92,26 @@ void UISystem::Walk(bool drawLists) {
     order.clear();
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) order.push_back(c);
-    // Back to front: world-space canvases under screen-space ones, each by sorting order.
-    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+    // Back to front: world-space canvases under screen-space ones, each by sorting order. Canvases are
+    // few: a stable insertion sort, which needs no buffer (std::stable_sort allocates one every frame).
+    auto before = [](const Canvas* a, const Canvas* b) {
         const bool aOverlay = a->renderMode == RenderMode::ScreenSpaceOverlay;
         const bool bOverlay = b->renderMode == RenderMode::ScreenSpaceOverlay;
         if (aOverlay != bOverlay) return bOverlay;
         return a->sortingOrder < b->sortingOrder;
-    });
-    drawLists_.resize(drawLists ? order.size() : 0);
+    };
+    for (size_t i = 1; i < order.size(); ++i)
+        for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+    // Lists dropped here keep their memory for the next walk that makes them (input walks make none).
+    const size_t lists = drawLists ? order.size() : 0;
+    for (size_t i = lists; i < drawLists_.size(); ++i)
+        spareElements_.push_back(std::move(drawLists_[i].elements));
+    const size_t had = std::min(lists, drawLists_.size());
+    drawLists_.resize(lists);
+    for (size_t i = had; i < lists && !spareElements_.empty(); ++i) {
+        drawLists_[i].elements = std::move(spareElements_.back());
+        spareElements_.pop_back();
+    }
     for (size_t i = 0; i < order.size(); ++i) {
         Canvas* canvas = order[i];
         std::vector<Element>* out = nullptr;

@@ -89,6 +89,7 @@ private:
     std::vector<Canvas*> canvases_; // enabled canvases in the order they were enabled
     std::vector<Canvas*> order_;    // scratch of Refresh
     std::vector<CanvasElements> drawLists_;
+    std::vector<std::vector<Element>> spareElements_; // memory of dropped lists
     Ref<Selectable> pressed_;
     Ref<InputField> focused_;
     bool pointerOver_ = false;

@@ -432,4 +432,52 @@ TEST_F(NavTest, CrowdGrowsPastItsCapacity) {
     }
 }
 
+TEST_F(NavTest, TheMeshIsBuiltAtTheEndOfTheFrameItsSourcesCameInNotAtTheFirstAgent) {
+    // The scene's floor came in during set-up; no agent has asked for anything yet.
+    world->Frame(kFrame);
+    ASSERT_TRUE(nav().hasMesh());
+    const int polygons = nav().polygonCount();
+    // An obstacle enabled in a frame cuts the mesh before the next one begins.
+    Obstacle("Wall", {0, 1, 0}, {2, 2, 30});
+    world->Frame(kFrame);
+    EXPECT_TRUE(nav().hasMesh());
+    EXPECT_NE(nav().polygonCount(), polygons);
+    // A query in the same frame as the change still sees the new mesh.
+    Obstacle("Block", {10, 1, 10}, {4, 2, 4});
+    glm::vec3 onMesh;
+    EXPECT_FALSE(nav().SamplePosition({10, 0, 10}, 0.5f, &onMesh));
+}
+
+TEST_F(NavTest, AStepRunInlineMovesAgentsAsTheWorkerDoes) {
+    // Two agents walk the same way, one world stepping on the worker, then the same frames inline.
+    auto walk = [&](bool inlineStep) {
+        std::vector<glm::vec3> at;
+        world->Frame(kFrame);
+        nav().SetStepInline(inlineStep);
+        NavMeshAgent* a = Agent({-15, 0, -2});
+        NavMeshAgent* b = Agent({-15, 0, 2});
+        EXPECT_TRUE(a->SetDestination({15, 0, 0}));
+        EXPECT_TRUE(b->SetDestination({15, 0, 0}));
+        for (int i = 0; i < 90; ++i) {
+            world->Frame(kFrame);
+            if (inlineStep) {
+                EXPECT_EQ(nav().lastWaitSeconds(), 0.0);
+            }
+        }
+        at.push_back(a->transform()->position());
+        at.push_back(b->transform()->position());
+        world->Destroy(a->gameObject());
+        world->Destroy(b->gameObject());
+        world->Frame(kFrame);
+        return at;
+    };
+    const std::vector<glm::vec3> threaded = walk(false);
+    const std::vector<glm::vec3> inlined = walk(true);
+    ASSERT_EQ(threaded.size(), inlined.size());
+    for (size_t i = 0; i < threaded.size(); ++i) {
+        EXPECT_GT(threaded[i].x, -13.0f); // they did walk
+        EXPECT_LT(glm::distance(threaded[i], inlined[i]), 1e-4f);
+    }
+}
+
 } // namespace

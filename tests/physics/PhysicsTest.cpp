@@ -128,6 +128,30 @@ TEST_F(PhysicsTest, TriggerOverlapFollowsShapeChangesAndEndsQuietlyWhenACollider
     EXPECT_EQ(log, (Log{"Gate enter Other", "Other enter Gate"}));
 }
 
+TEST_F(PhysicsTest, ATriggerGrowingByItsScaleMeetsWhatItReachesOnceAndShrinksAway) {
+    // A spawn's grow-in: the capsule's object scales up frame by frame, as the tween does, then back.
+    auto* grower = Make<CapsuleCollider>("Grower", {0, 0, 0});
+    grower->SetIsTrigger(true);
+    grower->SetRadius(0.5f);
+    grower->SetHeight(2);
+    Make<SphereCollider>("Ball", {2.5f, 0, 0}); // radius 0.5: reached once the capsule is past scale 4
+    Transform* t = grower->transform();
+    for (float scale = 0.1f; scale <= 5.0f; scale += 0.1f) {
+        t->SetLocalScale(glm::vec3(scale));
+        Steps(1);
+    }
+    EXPECT_EQ(log, (Log{"Grower enter Ball", "Ball enter Grower"}))
+        << "one contact, however many frames grew";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 20, 0}, {0, -1, 0}), hit));
+    EXPECT_EQ(hit.collider, grower);
+    EXPECT_NEAR(hit.point.y, 5.0f, 0.2f); // the top of the grown capsule: half its height of 2, times 5
+    log.clear();
+    t->SetLocalScale(glm::vec3(1.0f));
+    Steps(1);
+    EXPECT_EQ(log, (Log{"Grower exit Ball", "Ball exit Grower"}));
+}
+
 TEST_F(PhysicsTest, BodyFallingThroughATriggerIsSeenInTheStepItArrivesAndLeaves) {
     // Moved by the simulation, not by game code: a solid ball and a trigger ball on falling bodies, each
     // through a trigger pit (the second pair is trigger against trigger), from high enough that one step

@@ -40,35 +40,43 @@ TEST(MeshTest, ClosedShapesAreWoundOutwardAndHaveTheirSize) {
         {"cone", pi * 0.25 / 3.0, 0.5f},
         {"capsule", 4.0 / 3.0 * pi * 0.125 + pi * 0.25, 1.0f}, // radius 0.5, height 2
     };
-    for (const ShapeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        MeshData m;
-        ASSERT_TRUE(Mesh::Generate(c.name, m));
-        ASSERT_FALSE(m.indices.empty());
-        ASSERT_EQ(m.indices.size() % 3, 0u);
-        glm::vec3 lo(1e9f), hi(-1e9f);
-        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
-        for (const auto& v : m.vertices) {
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
-            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    for (const ShapeCase& c : cases)
+        for (bool low : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (low ? " low" : ""));
+            MeshData m;
+            ASSERT_TRUE(Mesh::Generate(c.name, m, low));
+            ASSERT_FALSE(m.indices.empty());
+            ASSERT_EQ(m.indices.size() % 3, 0u);
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+            for (const auto& v : m.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            }
+            EXPECT_NEAR(hi.y, c.halfHeight, 1e-5f);
+            EXPECT_NEAR(lo.y, -c.halfHeight, 1e-5f);
+            EXPECT_NEAR(hi.x, 0.5f, 1e-5f);
+            EXPECT_NEAR(lo.x, -0.5f, 1e-5f);
+            const double volume = SignedVolume(m);
+            EXPECT_GT(volume, c.volume * (low ? 0.7 : 0.9)); // few segments: a little inside the smooth shape
+            EXPECT_LE(volume, c.volume * 1.0001);
+            // Smooth shading: each corner's normal leans the way the face's winding gives, and round shapes
+            // share their vertices between faces.
+            for (size_t i = 0; i < m.indices.size(); i += 3) {
+                const auto& a = m.vertices[m.indices[i]];
+                const auto& b = m.vertices[m.indices[i + 1]];
+                const auto& d = m.vertices[m.indices[i + 2]];
+                const glm::vec3 n =
+                    glm::normalize(glm::cross(b.position - a.position, d.position - a.position));
+                for (const auto* corner : {&a, &b, &d})
+                    ASSERT_GT(glm::dot(n, corner->normal), 0.5f) << "triangle " << i / 3;
+            }
+            if (std::string(c.name) == "sphere" || std::string(c.name) == "capsule") {
+                EXPECT_LT(m.vertices.size() * 3, m.indices.size()) << "shared";
+            }
+            EXPECT_LE(m.vertices.size(), low ? 60u : 200u); // affordable a thousand times over
         }
-        EXPECT_NEAR(hi.y, c.halfHeight, 1e-5f);
-        EXPECT_NEAR(lo.y, -c.halfHeight, 1e-5f);
-        EXPECT_NEAR(hi.x, 0.5f, 1e-5f);
-        EXPECT_NEAR(lo.x, -0.5f, 1e-5f);
-        const double volume = SignedVolume(m);
-        EXPECT_GT(volume, c.volume * 0.95);
-        EXPECT_LE(volume, c.volume * 1.0001);
-        // Flat shading: a face's normal is the direction its winding gives.
-        for (size_t i = 0; i < m.indices.size(); i += 3) {
-            const auto& a = m.vertices[m.indices[i]];
-            const auto& b = m.vertices[m.indices[i + 1]];
-            const auto& d = m.vertices[m.indices[i + 2]];
-            const glm::vec3 n = glm::normalize(glm::cross(b.position - a.position, d.position - a.position));
-            ASSERT_GT(glm::dot(n, a.normal), 0.999f) << "triangle " << i / 3;
-        }
-    }
 }
 
 TEST(MeshTest, QuadFacesACameraLookingAlongZ) {

@@ -196,11 +196,11 @@ TEST_F(RenderPixelTest, EachCameraDrawsOnlyTheLayersInItsMask) {
         bool left, right;
         int drawCalls;
     } cases[] = {
-        {layer0, layer3, true, true, 2},  // each box drawn once
-        {everything, 0, true, true, 2},   // the second camera draws nothing
+        {layer0, layer3, true, true, 2},  // each box drawn once, by its camera
+        {everything, 0, true, true, 1},   // both boxes in one instanced draw; the second camera draws nothing
         {layer3, layer3, false, true, 2}, // both draw the right box; nothing draws the left
         {0, 0, false, false, 0},
-        {everything, everything, true, true, 4}, // the whole world twice: what masks are for
+        {everything, everything, true, true, 2}, // the whole world twice: what masks are for
     };
     const glm::ivec2 left(kWidth / 2 - 22, kHeight / 2), right(kWidth / 2 + 22, kHeight / 2);
     for (const Case& c : cases) {

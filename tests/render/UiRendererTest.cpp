@@ -60,6 +60,26 @@ TEST_F(UiRendererTest, CanvasesGoBackToFrontWithTheirOwnMatrices) {
     EXPECT_FALSE(drawer().batches()[1].depthTested);
 }
 
+TEST_F(UiRendererTest, ScreenCanvasesInARowShareOneDraw) {
+    MakeCamera({0, 0, -10}, glm::quat(1, 0, 0, 0));
+    MakeImage("Back", root(), {0, 0}, {100, 100});
+    MakeImage("Front", MakeCanvas("Hud", 2)->transform(), {0, 0}, {100, 100});
+    world->Frame(kFrame);
+    drawer().BuildCanvases(540, 960);
+    ASSERT_EQ(drawer().batches().size(), 1u);
+    EXPECT_EQ(drawer().batches()[0].count, 12u);
+
+    auto* bar = MakeCanvas("Bar", 1);
+    bar->renderMode = engine::RenderMode::WorldSpace;
+    MakeImage("Fill", bar->transform(), {0, 0}, {1, 1});
+    world->Frame(kFrame);
+    drawer().BuildCanvases(540, 960);
+    // World-space canvases go under the screen's: the screen canvases still go out together.
+    ASSERT_EQ(drawer().batches().size(), 2u);
+    EXPECT_TRUE(drawer().batches()[0].depthTested);
+    EXPECT_EQ(drawer().batches()[1].count, 12u);
+}
+
 TEST_F(UiRendererTest, AMissingFontLogsOnceAndOnlyTextIsSkipped) {
     testing_support::TempDir dir;
     engine::PlayerPrefs::SetString(engine::Font::kPathSetting, (dir.path() / "NoSuch.ttf").string());

@@ -8,6 +8,7 @@
 #include "Script/GunCard.h"
 #include "Script/HealthController.h"
 #include "Script/PlayerDataPrefs.h"
+#include "Script/ScreenCalls.h"
 #include "Script/UIManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -16,19 +17,14 @@
 
 namespace {
 
+using screen_calls::SetShown;
+using screen_calls::SetText;
+
 constexpr int kNoGun = static_cast<int>(BuildingType::None);
 constexpr int kMaxBuildingLevel = 5;
 constexpr int kTutorialCoins = 1100;
 constexpr double kHandSlideSeconds = 0.75;
 constexpr float kGunLineWidth = 0.1f;
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.get()) go->SetActive(shown);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.get()) t->SetText(std::move(value));
-}
 
 // A tutorial hand slides from where the editor left it onto the control it points at.
 void SlideInHand(const engine::Ref<engine::GameObject>& hand) {
@@ -36,26 +32,6 @@ void SlideInHand(const engine::Ref<engine::GameObject>& hand) {
     if (!go) return;
     engine::Tween::LocalMove(*go->transform(), glm::vec3(0), kHandSlideSeconds);
     go->SetActive(true);
-}
-
-int StoredGunLevel(BuildingType type) {
-    switch (type) {
-    case BuildingType::BulletBuilding:
-        return PlayerDataPrefs::BulletGunLevel();
-    case BuildingType::LaserBuilding:
-        return PlayerDataPrefs::LaserGunLevel();
-    case BuildingType::FireBuilding:
-        return PlayerDataPrefs::FireGunLevel();
-    case BuildingType::TeslaBuilding:
-        return PlayerDataPrefs::TeslaGunLevel();
-    case BuildingType::ChakriBuilding:
-        return PlayerDataPrefs::ChakriGunLevel();
-    case BuildingType::GrenadeBuilding:
-        return PlayerDataPrefs::GrenadeGunLevel();
-    case BuildingType::None:
-        break;
-    }
-    return 0;
 }
 
 std::string Count(size_t n) { return std::to_string(n); }
@@ -232,7 +208,7 @@ void Building::SetUpGun() {
 }
 
 void Building::RaiseGunLevel() {
-    const int stored = StoredGunLevel(buildingType);
+    const int stored = PlayerDataPrefs::GunTypeLevel(buildingType);
     if (buildData->gunLevel >= stored) return;
     // Panel, damage, fire rate and next price follow the raised level at once.
     if (TakeGunLevel(stored, "the stored level")) DisplayGunData(false, true);

@@ -1,19 +1,20 @@
 // A building's purchases between levels: a gun, the gun's next step, the next building level, and the
 // gun-type level bought with diamonds on the upgrade screen.
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <string>
 
 #include "Script/Building.h"
 #include "Script/BuildingManager.h"
 #include "Script/PlayerDataPrefs.h"
+#include "Script/ScreenCalls.h"
 #include "Script/UIManager.h"
 #include "engine/core/Debug.h"
 #include "engine/tween/Tween.h"
-#include "kit/VarnelUtilities.h"
 
 namespace {
+
+using screen_calls::SetShown;
+using screen_calls::ShowAlert;
 
 constexpr int kChakri = static_cast<int>(BuildingType::ChakriBuilding);
 constexpr int kBullet = static_cast<int>(BuildingType::BulletBuilding);
@@ -23,30 +24,19 @@ constexpr const char* kNotEnoughCoins = "You do not have enough coins to upgrade
 
 Dunmarch::UIManager* Screens() { return Dunmarch::UIManager::instance.get(); }
 
-void ShowAlert(const std::string& text) {
-    if (VarnelKit::VarnelUtilities* utilities = VarnelKit::VarnelUtilities::instance.get())
-        utilities->showAlertText(text);
-}
-
 // The screen manager keeps the coin texts in step; without one the balance is still paid.
 void Deduct(int amount) {
     if (Dunmarch::UIManager* screens = Screens())
         screens->DeductPlayerCoin(amount);
     else
-        PlayerDataPrefs::SetPlayerCoin(PlayerDataPrefs::PlayerCoin() - amount);
+        PlayerDataPrefs::SetPlayerCoin(PlayerDataPrefs::AddToBalance(PlayerDataPrefs::PlayerCoin(), -amount));
 }
 
 // What the sale refunds half of; a long life of purchases must not wrap it negative.
-void Book(int& booked, int amount) {
-    booked = static_cast<int>(std::clamp<int64_t>(int64_t{booked} + amount, 0, INT_MAX));
-}
+void Book(int& booked, int amount) { booked = PlayerDataPrefs::AddToBalance(booked, amount); }
 
 void SaveTower() {
     if (BuildingManager* tower = BuildingManager::instance.get()) tower->SaveBuildingAllUIData();
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.get()) go->SetActive(shown);
 }
 
 const char* PurchaseSound(int gun) {

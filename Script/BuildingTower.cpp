@@ -1,9 +1,7 @@
 // The building's share of the tower: its drag to another slot, the moves that make room for a dragged
 // building, the sale, its health bar after a hit, its fall, and the freeze at Play.
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 
 #include "Script/Actions.h"
 #include "Script/Building.h"
@@ -163,8 +161,7 @@ void Building::SellBuilding() {
     if (screens)
         screens->AddPlayerCoin(refund);
     else
-        PlayerDataPrefs::SetPlayerCoin(
-            static_cast<int>(std::min<int64_t>(int64_t{PlayerDataPrefs::PlayerCoin()} + refund, INT_MAX)));
+        PlayerDataPrefs::SetPlayerCoin(PlayerDataPrefs::AddToBalance(PlayerDataPrefs::PlayerCoin(), refund));
     PlayerDataPrefs::SetPlayerBuildCount(std::max(0, PlayerDataPrefs::PlayerBuildCount() - 1));
     engine::Destroy(gameObject(), kSoldLingerSeconds);
     Actions::OnSellBuilding.Raise(buildData->buildIndex);

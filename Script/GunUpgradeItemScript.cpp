@@ -18,24 +18,13 @@ using screen_calls::SetObjectShown;
 using screen_calls::SetShown;
 using screen_calls::SetText;
 
-// Title and level key of each gun type, by BuildingType value.
-struct GunTypeRow {
-    const char* title;
-    int (*level)();
-    void (*setLevel)(int);
-};
-constexpr GunTypeRow kGunTypes[] = {
-    {"Bullet Gun", &PlayerDataPrefs::BulletGunLevel, &PlayerDataPrefs::SetBulletGunLevel},
-    {"Laser Gun", &PlayerDataPrefs::LaserGunLevel, &PlayerDataPrefs::SetLaserGunLevel},
-    {"Fire Gun", &PlayerDataPrefs::FireGunLevel, &PlayerDataPrefs::SetFireGunLevel},
-    {"Tesla Gun", &PlayerDataPrefs::TeslaGunLevel, &PlayerDataPrefs::SetTeslaGunLevel},
-    {"Chakri Gun", &PlayerDataPrefs::ChakriGunLevel, &PlayerDataPrefs::SetChakriGunLevel},
-    {"Grenade Gun", &PlayerDataPrefs::GrenadeGunLevel, &PlayerDataPrefs::SetGrenadeGunLevel},
-};
+// The title of each gun type's card, by BuildingType value; null for any other value.
+constexpr const char* kTitles[] = {"Bullet Gun", "Laser Gun",  "Fire Gun",
+                                   "Tesla Gun",  "Chakri Gun", "Grenade Gun"};
 
-const GunTypeRow* RowOf(BuildingType type) {
+const char* TitleOf(BuildingType type) {
     const auto i = static_cast<size_t>(type);
-    return i < std::size(kGunTypes) ? &kGunTypes[i] : nullptr;
+    return i < std::size(kTitles) ? kTitles[i] : nullptr;
 }
 
 // Step `step` of gun level `level`, or null where the table has none.
@@ -61,9 +50,9 @@ void GunUpgradeItemScript::OnEnable() {
 }
 
 void GunUpgradeItemScript::SetGunAllData() {
-    const GunTypeRow* row = RowOf(gunType);
-    currentLevel = row ? row->level() : 0;
-    if (row) SetText(titleText, row->title);
+    const char* title = TitleOf(gunType);
+    currentLevel = PlayerDataPrefs::GunTypeLevel(gunType);
+    if (title) SetText(titleText, title);
 
     const auto type = static_cast<size_t>(gunType);
     if (!gunData || type >= gunData->weapons.size() || gunData->weapons[type].levelData.empty()) {
@@ -112,18 +101,18 @@ void GunUpgradeItemScript::OnUpgradeDamageBtnClick() {
         screen_calls::ShowAlert("You do not have enough diamond to upgrade");
         return;
     }
-    const GunTypeRow* row = RowOf(gunType);
     const auto type = static_cast<size_t>(gunType);
-    if (!row || !gunData || type >= gunData->weapons.size() ||
+    if (!TitleOf(gunType) || !gunData || type >= gunData->weapons.size() ||
         currentLevel + 1 >= static_cast<int>(gunData->weapons[type].levelData.size())) {
         // No level above this one: nothing to sell.
         engine::Debug::LogError("GunUpgradeItemScript: the gun type has no next level; nothing bought");
         return;
     }
     PlaySound("Upgrade");
-    PlayerDataPrefs::SetPlayerDiamond(PlayerDataPrefs::PlayerDiamond() - upgradeDiamondValue);
+    PlayerDataPrefs::SetPlayerDiamond(PlayerDataPrefs::AddToBalance(
+        PlayerDataPrefs::PlayerDiamond(), -static_cast<long long>(upgradeDiamondValue)));
     if (Dunmarch::UIManager* screens = Dunmarch::UIManager::instance.get()) screens->UpdateDiamondValue();
-    row->setLevel(row->level() + 1);
+    PlayerDataPrefs::SetGunTypeLevel(gunType, PlayerDataPrefs::GunTypeLevel(gunType) + 1);
     SetGunAllData();
     Actions::OnGunUpgradeUsingCard.Raise(gunType, currentLevel);
 }

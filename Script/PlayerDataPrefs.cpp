@@ -1,9 +1,10 @@
 #include "Script/PlayerDataPrefs.h"
 
-#include "engine/platform/PlayerPrefs.h"
-
 #include <algorithm>
+#include <iterator>
 #include <limits>
+
+#include "engine/platform/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
 
@@ -51,6 +52,28 @@ void PlayerDataPrefs::SetChakriGunLevel(int value) { PlayerPrefs::SetInt("Chakri
 
 int PlayerDataPrefs::GrenadeGunLevel() { return PlayerPrefs::GetInt("GrenadeGunLevel", 0); }
 void PlayerDataPrefs::SetGrenadeGunLevel(int value) { PlayerPrefs::SetInt("GrenadeGunLevel", value); }
+
+namespace {
+
+// The level key of each gun type, by BuildingType value.
+constexpr const char* kGunLevelKeys[] = {"BulletGunLevel", "LaserGunLevel",  "FireGunLevel",
+                                         "TeslaGunLevel",  "ChakriGunLevel", "GrenadeGunLevel"};
+
+const char* GunLevelKey(BuildingType type) {
+    const auto i = static_cast<size_t>(type);
+    return i < std::size(kGunLevelKeys) ? kGunLevelKeys[i] : nullptr;
+}
+
+} // namespace
+
+int PlayerDataPrefs::GunTypeLevel(BuildingType type) {
+    const char* key = GunLevelKey(type);
+    return key ? PlayerPrefs::GetInt(key, 0) : 0;
+}
+
+void PlayerDataPrefs::SetGunTypeLevel(BuildingType type, int value) {
+    if (const char* key = GunLevelKey(type)) PlayerPrefs::SetInt(key, value);
+}
 
 int PlayerDataPrefs::LavaLevel() { return PlayerPrefs::GetInt("LavaLevel", 0); }
 void PlayerDataPrefs::SetLavaLevel(int value) { PlayerPrefs::SetInt("LavaLevel", value); }

@@ -4,6 +4,8 @@
 // saves on its own). Flags are kept as integers: true is 1, and any stored number other than 1 reads false.
 #include <string>
 
+#include "Script/BuildingType.h"
+
 class PlayerDataPrefs {
 public:
     PlayerDataPrefs() = delete;
@@ -45,6 +47,10 @@ public:
     /// The same for the Grenade gun type (default 0)
     static int GrenadeGunLevel();
     static void SetGrenadeGunLevel(int value);
+    /// The diamond-paid level of gun type `type` (its key above); 0 for `None`.
+    static int GunTypeLevel(BuildingType type);
+    /// Stores the level of gun type `type`; nothing for `None`.
+    static void SetGunTypeLevel(BuildingType type, int value);
     /// Lava defence level, 0 = not bought (default 0)
     static int LavaLevel();
     static void SetLavaLevel(int value);

@@ -11,6 +11,7 @@
 #include "Script/Building.h"
 #include "Script/BuildingManager.h"
 #include "Script/PlayerDataPrefs.h"
+#include "Script/ScreenCalls.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -19,17 +20,9 @@
 namespace Dunmarch {
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.get()) go->SetActive(shown);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.get()) t->SetText(std::move(value));
-}
-
-void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
-    if (engine::Button* b = button.get()) b->SetInteractable(interactable);
-}
+using screen_calls::SetInteractable;
+using screen_calls::SetShown;
+using screen_calls::SetText;
 
 // The bar's share as a whole percentage; halves go to the even neighbour, as the platform's rounding does.
 std::string PercentText(float share) {

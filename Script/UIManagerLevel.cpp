@@ -12,6 +12,7 @@
 #include "Script/EnemyManager.h"
 #include "Script/FollowMainCamera.h"
 #include "Script/PlayerDataPrefs.h"
+#include "Script/ScreenCalls.h"
 #include "Script/UIManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -25,21 +26,13 @@
 namespace Dunmarch {
 namespace {
 
+using screen_calls::PlaySound;
+using screen_calls::SetShown;
+using screen_calls::SetText;
+
 // Level types as the publisher's SDK counts them.
 constexpr int kRegularLevel = 0;
 constexpr int kTutorialLevel = 1;
-
-void PlaySound(const std::string& name) {
-    if (VarnelKit::AudioManager* audio = VarnelKit::AudioManager::instance.get()) audio->Play(name);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.get()) go->SetActive(shown);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.get()) t->SetText(std::move(value));
-}
 
 void SetSprite(const engine::Ref<engine::Image>& image, bool on, const std::string& onSprite,
                const std::string& offSprite) {

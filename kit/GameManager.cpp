@@ -2,9 +2,7 @@
 
 #include "kit/Singleton.h"
 
-#include <algorithm>
 #include <charconv>
-#include <climits>
 #include <string>
 
 #include "Script/PlayerDataPrefs.h"
@@ -149,8 +147,7 @@ void GameManager::Add1000Coins() {
     Debug::Log("Add Custom event to Add 1000 Coins");
     Dunmarch::UIManager* screens = Dunmarch::UIManager::instance.get();
     if (!screens) return;
-    // A balance near the top of an int takes what still fits instead of wrapping round to a negative one.
-    screens->AddPlayerCoin(std::min(1000, INT_MAX - std::max(0, PlayerDataPrefs::PlayerCoin())));
+    screens->AddPlayerCoin(1000); // saturates at the top of the range
 }
 
 void GameManager::GameWinScreen() {

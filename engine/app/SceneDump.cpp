@@ -65,8 +65,8 @@ nlohmann::json DataFiles() {
         if (std::filesystem::file_size(path, statError) > (1u << 20) || statError) continue;
         std::string text;
         if (!Files::ReadAllText(path, text)) continue;
-        files[path.filename().string()] = nlohmann::json::parse(text, nullptr, false);
-        if (files[path.filename().string()].is_discarded()) files[path.filename().string()] = nullptr;
+        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        files[path.filename().string()] = parsed.is_discarded() ? nullptr : std::move(parsed);
     }
     return files;
 }

@@ -1,6 +1,7 @@
 // The screens of a level: the game screen, the pause pop-up and the two result screens.
 #include "Script/UIManager.h"
 #include "content/BoosterButtonsLook.h"
+#include "content/InteractableLook.h"
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
 #include "content/ToggleIconLook.h"
@@ -71,6 +72,7 @@ void BuildGameScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     engine::Button* start = UiButton("BoosterStartBtn", *boost, {kBottomRight, {260, 140}, {-20, 30}},
                                      "BOOST", {0.4f, 0.72f, 0.28f, 1});
     start->AddPersistentListener(screens, "OnBoosterStartBtnClick");
+    AddInteractableLook(*start);
     screens.boosterButton = start;
     screens.boosterHandIcon = UiHand("BoosterHandIcon", *start->gameObject(), {140, -100});
     engine::Button* end =

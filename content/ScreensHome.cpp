@@ -1,5 +1,6 @@
 // The splash and home screens.
 #include "Script/UIManager.h"
+#include "content/InteractableLook.h"
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
 #include "engine/core/GameObject.h"
@@ -114,6 +115,7 @@ void BuildHomeScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
         rect.SetAnchoredPosition({18, 0});
     }
     fill->AddPersistentListener(screens, "OnClickEnergyFillValueIncrease");
+    AddInteractableLook(*fill);
     screens.energyUpdateCoinButton = fill;
     screens.energyBoosterLockIcon = Padlock(*fill->gameObject());
     screens.energyFillUpgradeText =

@@ -243,18 +243,7 @@ void UIManager::OpenHomeScreen() {
     if (gameData) gameData->energyFillValue = fillRate;
     energyFillValue = fillRate;
 
-    const int fillLevel = PlayerDataPrefs::EnergyFillLevel();
-    if (fillLevel < 10) {
-        SetText(energyFillUpgradeText, "1." + std::to_string(fillLevel) + "X");
-        SetText(energyUpdateCoinValueText, std::to_string(fillLevel * 100 + 100));
-        SetShown(energyUpdateCoinIcon, true);
-        SetInteractable(energyUpdateCoinButton, true);
-    } else {
-        SetText(energyFillUpgradeText, "2X");
-        SetText(energyUpdateCoinValueText, "Max");
-        SetShown(energyUpdateCoinIcon, false);
-        SetInteractable(energyUpdateCoinButton, false);
-    }
+    ShowEnergyFillUpgrade(PlayerDataPrefs::EnergyFillLevel());
 
     if (engine::Slider* bar = energySlider.get()) bar->SetValue(0);
     UpdateCoinValue();

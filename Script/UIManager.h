@@ -143,6 +143,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Fills the energy bar, and drains it while the booster runs (UIManagerEnergy.cpp).
+    void FixedUpdate() override;
 
     // Screen switching.
     void OpenSpecificGameScreen(ScreenName screenName);
@@ -184,6 +186,12 @@ public:
     /// The tutorial's booster hint.
     void OpenTutorialScreen();
 
+    // The energy bar and the booster (UIManagerEnergy.cpp).
+    void OnBoosterStartBtnClick();
+    void OnBoosterEndBtnClick();
+    /// The home screen's fill-rate upgrade; before the booster is bought it offers the booster.
+    void OnClickEnergyFillValueIncrease();
+
     // Shop screens and pop-ups (UIManagerShop.cpp).
     void OnAddBuildingBtnClick();
     void OnUpgradeWeaponsBtnClick();
@@ -211,6 +219,9 @@ public:
     /// Buys gun `n` for `buildingScript`, then closes the gun-select pop-up.
     void OnSelectGun(int n);
 
+    /// The defence pop-up for `type` at defence level `currentLevel` (the Energy Booster: its offer).
+    void OpenDefenceUpgradeScreen(int currentLevel, DefenceType type);
+
     // Defence rates: the `damage` of the entry at the defence's stored level in its table.
     float GetWallHealth();
     float GetSandSlowRate();
@@ -222,6 +233,8 @@ public:
 
 private:
     void LoadNextLevelScene();
+    /// The fill-rate upgrade's multiplier, price and button for `fillLevel` upgrades bought.
+    void ShowEnergyFillUpgrade(int fillLevel);
 };
 
 } // namespace Dunmarch

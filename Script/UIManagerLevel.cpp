@@ -191,6 +191,9 @@ void UIManager::RegisterMethods(engine::MethodTable& table) {
     table.Add<UIManager, &UIManager::OpenGameWinScreen>("OpenGameWinScreen");
     table.Add<UIManager, &UIManager::OnClaimBtnClick>("OnClaimBtnClick");
     table.Add<UIManager, &UIManager::OpenTutorialScreen>("OpenTutorialScreen");
+    table.Add<UIManager, &UIManager::OnBoosterStartBtnClick>("OnBoosterStartBtnClick");
+    table.Add<UIManager, &UIManager::OnBoosterEndBtnClick>("OnBoosterEndBtnClick");
+    table.Add<UIManager, &UIManager::OnClickEnergyFillValueIncrease>("OnClickEnergyFillValueIncrease");
     table.Add<UIManager, &UIManager::OnAddBuildingBtnClick>("OnAddBuildingBtnClick");
     table.Add<UIManager, &UIManager::OnUpgradeWeaponsBtnClick>("OnUpgradeWeaponsBtnClick");
     table.Add<UIManager, &UIManager::OpenUpgradeScreen>("OpenUpgradeScreen");

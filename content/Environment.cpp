@@ -11,6 +11,7 @@
 #include "Script/FollowMainCamera.h"
 #include "Script/PlayerDataPrefs.h"
 #include "Script/UIManager.h"
+#include "content/BoostEffectLook.h"
 #include "content/BuildingTemplate.h"
 #include "content/EnemyTemplates.h"
 #include "content/GameDataReader.h"
@@ -18,6 +19,7 @@
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
 #include "content/Shapes.h"
+#include "content/TemplateParts.h"
 #include "content/WaveData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -177,19 +179,38 @@ void BuildDefences(Dunmarch::UIManager& screens) {
     }
 }
 
-/// The glow around the tower while the booster runs; it waits at scale 0 and does not emit.
+/// The glow around the tower while the booster runs: sparks fanning out round its foot and rising up its
+/// corners, a ring on the ground, a pulsing column and a band round the foot of each storey. It waits at
+/// scale 0; its look plays and shows it while the screen manager has it scaled up.
 engine::ParticleSystem* BuildBoostEffect() {
     GameObject* go = GameObject::Create("BoostParticle");
-    go->transform()->SetPosition({0, 1, 0});
+    go->transform()->SetPosition({0, 0.05f, 0});
     go->transform()->SetLocalScale({0, 0, 0});
-    auto* effect = go->AddComponent<engine::ParticleSystem>();
+    auto* look = go->AddComponent<BoostEffectLook>();
+    constexpr glm::vec4 kSparkColor{0.85f, 1, 0.55f, 1};
+    auto* effect = AddEmitter(*go, {70, 0.7f, 5, 0.5f, 88}, kSparkColor);
     effect->playOnAwake = false;
-    effect->loop = true;
-    effect->emissionRate = 40;
-    effect->startSpeed = 3;
-    effect->startSize = 0.25f;
-    effect->startColor = kEnergyColor;
-    effect->coneAngle = 40;
+    look->sparks.emplace_back(effect);
+    for (const glm::vec2 corner : {glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{-1, 1}, glm::vec2{1, 1}}) {
+        GameObject* riser = Group("BoostRiser", go->transform(), {1.75f * corner.x, 0, 1.75f * corner.y});
+        engine::ParticleSystem* sparks = AddEmitter(*riser, {18, 1, look->sparkSpeed, 0.5f, 6}, kSparkColor);
+        sparks->playOnAwake = false;
+        look->sparks.emplace_back(sparks);
+    }
+    GameObject* glow = Group("BoostGlow", go->transform());
+    Part("BoostRing", "cylinder", {kEnergyColor.r, kEnergyColor.g, kEnergyColor.b, 0.5f}, {0, 0, 0},
+         {6.5f, 0.04f, 6.5f}, glow->transform());
+    look->column =
+        Part("BoostColumn", "cylinder", {kEnergyColor.r, kEnergyColor.g, kEnergyColor.b, look->columnAlpha},
+             {0, 1, 0}, {4.2f, 2, 4.2f}, glow->transform())
+            ->GetComponent<engine::MeshRenderer>();
+    for (int storey = 1; storey <= 6; ++storey)
+        look->bands.emplace_back(Part("BoostBand" + std::to_string(storey), "cylinder",
+                                      {kEnergyColor.r, kEnergyColor.g, kEnergyColor.b, 0.55f},
+                                      {0, 0.7f + look->storeyHeight * static_cast<float>(storey - 1), 0},
+                                      {4.4f, 0.12f, 4.4f}, glow->transform()));
+    glow->SetActive(false);
+    look->glow = glow;
     return effect;
 }
 
@@ -302,7 +323,9 @@ void BuildEnvironment(const EnvironmentLook& look) {
     managerObject->SetActive(false);
     auto* screens = managerObject->AddComponent<Dunmarch::UIManager>();
     screens->gameData = gameData;
-    screens->energyDecreaseValue = 0.1f; // a full bar lasts 10 s of boost
+    // The bar keeps filling while the booster drains it: at the first fill rate (0.05) a full bar lasts
+    // 10 s of boost, and even at the fastest (0.1) it still runs out, in 20 s.
+    screens->energyDecreaseValue = 0.15f;
     BuildDefences(*screens);
     screens->boostParticleSystem = BuildBoostEffect();
     BuildTowerManager(look.sceneName, gameData, *ground);

@@ -1,5 +1,7 @@
 // The screens of a level: the game screen, the pause pop-up and the two result screens.
 #include "Script/UIManager.h"
+#include "content/BoosterButtonsLook.h"
+#include "content/InteractableLook.h"
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
 #include "content/ToggleIconLook.h"
@@ -66,13 +68,21 @@ void BuildGameScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     GameObject* boost = UiObject("BoostBase", *game, {kBottom, {1000, 260}, {0, 60}});
     UiText("EnergyLabel", *boost, {kBottomLeft, {300, 60}, {40, 100}}, "Energy", 44, kEnergyColor);
     screens.energySlider = UiSlider("EnergySlider", *boost, {kBottomLeft, {620, 50}, {40, 40}}, kEnergyColor);
+    // BOOST and STOP share one place: the look shows the one that fits the booster's state.
     engine::Button* start = UiButton("BoosterStartBtn", *boost, {kBottomRight, {260, 140}, {-20, 30}},
                                      "BOOST", {0.4f, 0.72f, 0.28f, 1});
+    start->AddPersistentListener(screens, "OnBoosterStartBtnClick");
+    AddInteractableLook(*start);
     screens.boosterButton = start;
     screens.boosterHandIcon = UiHand("BoosterHandIcon", *start->gameObject(), {140, -100});
-    UiButton("BoosterEndBtn", *boost, {kBottomRight, {260, 140}, {-20, 30}}, "STOP", kStopColor)
-        ->gameObject()
-        ->SetActive(false);
+    engine::Button* end =
+        UiButton("BoosterEndBtn", *boost, {kBottomRight, {260, 140}, {-20, 30}}, "STOP", kStopColor);
+    end->AddPersistentListener(screens, "OnBoosterEndBtnClick");
+    end->gameObject()->SetActive(false);
+    auto* look = boost->AddComponent<BoosterButtonsLook>();
+    look->screens = &screens;
+    look->startButton = start->gameObject();
+    look->endButton = end->gameObject();
     boost->SetActive(false);
     screens.boostBase = boost;
 }

@@ -1,11 +1,13 @@
 // The splash and home screens.
 #include "Script/UIManager.h"
+#include "content/InteractableLook.h"
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -30,11 +32,24 @@ engine::Text* BalanceBar(const std::string& name, GameObject& screen, glm::vec2 
 }
 
 /// A price under a button: a coin icon and the amount.
-engine::Text* PriceRow(GameObject& group, const std::string& iconName, const std::string& textName,
-                       GameObject** icon = nullptr) {
-    engine::Image* coin = UiImage(iconName, group, {kBottom, {46, 46}, {-55, 22}}, kCoinColor, "circle");
-    if (icon) *icon = coin->gameObject();
+engine::Text* PriceRow(GameObject& group, const std::string& iconName, const std::string& textName) {
+    UiImage(iconName, group, {kBottom, {46, 46}, {-55, 22}}, kCoinColor, "circle");
     return UiText(textName, group, {kBottom, {150, 54}, {25, 12}}, "0", 44, kCoinColor);
+}
+
+/// A padlock drawn at the left of `button`: a shackle ring over a body. The returned image holds the parts,
+/// so showing or hiding its object shows or hides the whole lock.
+engine::Image* Padlock(GameObject& button) {
+    constexpr glm::vec4 kLockColor{0.2f, 0.22f, 0.26f, 1};
+    engine::Image* lock =
+        UiImage("EnergyBoosterLockIcon", button, {kLeft, {40, 56}, {12, 0}}, {0, 0, 0, 0}, "");
+    lock->raycastTarget = false;
+    GameObject& parts = *lock->gameObject();
+    UiImage("Shackle", parts, {kTop, {30, 32}, {0, 0}}, kLockColor, "circle")->raycastTarget = false;
+    UiImage("ShackleHole", parts, {kTop, {16, 18}, {0, -7}}, {0.4f, 0.72f, 0.28f, 1}, "circle")
+        ->raycastTarget = false;
+    UiImage("Body", parts, {kBottom, {40, 34}, {0, 0}}, kLockColor, "rounded")->raycastTarget = false;
+    return lock;
 }
 
 GameObject* Group(const std::string& name, GameObject& row) {
@@ -88,24 +103,28 @@ void BuildHomeScreen(Dunmarch::UIManager& screens, GameObject& canvas) {
     screens.buildingAddCoinText = PriceRow(*addBuilding, "CoinIcon", "BuildingAddCoinText");
     screens.addBuildingBase = addBuilding;
 
-    // The energy-fill upgrade and the booster offer wait for their handlers: the group is kept in a
-    // hidden holder, so the home screen's showing it changes nothing on screen.
-    GameObject* energyHolder = UiObject("EnergyFillHolder", *row, {kCentre, kGroupSize, {0, 0}});
-    energyHolder->SetActive(false);
-    GameObject* energy = Group("UpgradeEnergyBase", *energyHolder);
-    screens.energyUpdateCoinButton = UiButton("EnergyFillValueIncrease", *energy, {kTop, {230, 80}, {0, -8}},
-                                              "Energy", {0.4f, 0.72f, 0.28f, 1});
+    // The energy-fill upgrade; until the booster is bought the same button offers the booster, with a
+    // padlock at its left (the label leaves it room). Under it the multiplier bought and the next price.
+    GameObject* energy = Group("UpgradeEnergyBase", *row);
+    engine::Button* fill = UiButton("EnergyFillValueIncrease", *energy, {kTop, {230, 80}, {0, -8}}, "Energy",
+                                    {0.4f, 0.72f, 0.28f, 1});
+    SetLabelSize(*fill, 40);
+    if (engine::Text* label = fill->gameObject()->GetComponentInChildren<engine::Text>(true)) {
+        engine::RectTransform& rect = engine::RectTransform::Require(*label->gameObject());
+        rect.sizeDelta = {-36, 0};
+        rect.SetAnchoredPosition({18, 0});
+    }
+    fill->AddPersistentListener(screens, "OnClickEnergyFillValueIncrease");
+    AddInteractableLook(*fill);
+    screens.energyUpdateCoinButton = fill;
+    screens.energyBoosterLockIcon = Padlock(*fill->gameObject());
     screens.energyFillUpgradeText =
-        UiText("EnergyFillUpgradeText", *energy, {kTop, {220, 60}, {0, -145}}, "1.0X", 44);
-    GameObject* coinIcon = nullptr;
+        UiText("EnergyFillUpgradeText", *energy, {kBottomLeft, {92, 54}, {6, 12}}, "1.0X", 36, kEnergyColor);
+    screens.energyUpdateCoinIcon =
+        UiImage("EnergyUpdateCoinIcon", *energy, {kBottomLeft, {38, 38}, {108, 20}}, kCoinColor, "circle")
+            ->gameObject();
     screens.energyUpdateCoinValueText =
-        PriceRow(*energy, "EnergyUpdateCoinIcon", "EnergyUpdateCoinValueText", &coinIcon);
-    screens.energyUpdateCoinIcon = coinIcon;
-    // The booster offer in the group's corner, locked until the booster is bought.
-    engine::Image* offer =
-        UiImage("BoosterOffer", *energy, {kTopRight, {80, 80}, {20, 30}}, kEnergyColor, "circle");
-    screens.energyBoosterLockIcon = UiImage("EnergyBoosterLockIcon", *offer->gameObject(),
-                                            {kCentre, {56, 56}, {0, 0}}, {0.3f, 0.3f, 0.35f, 1});
+        UiText("EnergyUpdateCoinValueText", *energy, {kBottomLeft, {96, 54}, {148, 12}}, "0", 36, kCoinColor);
     screens.upgradeEnergyBase = energy;
 
     GameObject* weapons = Group("WeaponLevelUpBase", *row);

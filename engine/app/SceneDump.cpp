@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FeedbackPlayer.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -71,6 +72,18 @@ nlohmann::json DataFiles() {
     return files;
 }
 
+/// The newest feedback plays (damage numbers and the like), oldest first, with the frame of each.
+nlohmann::json FeedbackPlays(const World& world) {
+    constexpr size_t kNewest = 200;
+    nlohmann::json plays = nlohmann::json::array();
+    const FeedbackSystem* feedback = world.FindService<FeedbackSystem>();
+    if (!feedback) return plays;
+    const std::vector<FeedbackRecord>& all = feedback->plays();
+    for (size_t i = all.size() > kNewest ? all.size() - kNewest : 0; i < all.size(); ++i)
+        plays.push_back({{"name", all[i].name}, {"text", all[i].text}, {"frame", all[i].frame}});
+    return plays;
+}
+
 } // namespace
 
 std::string SceneDump::PathOf(const GameObject& object) {
@@ -116,6 +129,7 @@ nlohmann::json SceneDump::Capture(const World& world) {
         log.push_back({{"level", level}, {"text", line.text}});
     }
     out["log"] = std::move(log);
+    out["feedback"] = FeedbackPlays(world);
     nlohmann::json objects = nlohmann::json::array();
     world.ForEachObject(
         [&](GameObject& o) {

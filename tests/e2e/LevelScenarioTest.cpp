@@ -1,7 +1,9 @@
 // Whole levels played by the real executable from prepared data folders: an armed tower wins a level of
-// each environment and claims it, and a lone building with the cheapest gun loses a late level.
+// each environment and claims it, a lone building with the cheapest gun loses a late level, and the Energy
+// Booster doubles a gun's hits while it runs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -152,6 +154,63 @@ TEST(LevelScenarioTest, ALoneBuildingWithTheCheapestGunLosesALateLevelAndTheEnem
     EXPECT_EQ(lost["prefs"]["CurrentLevel"], 9);
     EXPECT_EQ(lost["prefs"]["PlayerCoin"], kStartCoins) << "nothing paid";
     EXPECT_TRUE(ErrorLines(lost).empty()) << ErrorLines(lost).front();
+}
+
+/// The damage numbers shown after frame `after` up to the dump `state`.
+std::vector<std::string> HitsSince(const json& state, int64_t after) {
+    std::vector<std::string> hits;
+    for (const json& play : state["feedback"])
+        if (play["name"] == "FloatDamage" && play["frame"].get<int64_t>() > after)
+            hits.push_back(play["text"].get<std::string>());
+    return hits;
+}
+
+TEST(LevelScenarioTest, TheBoosterDoublesAGunsHitsWhileItRunsAndTheyComeBackAfter) {
+    const std::shared_ptr<GameData> data = LoadGameDataAsset(nullptr);
+    ASSERT_NE(data, nullptr);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    nlohmann::json prefs =
+        testing_support::PlayerPrefsJson(12, 1, "Environment2", kStartCoins, kStartDiamonds);
+    prefs["ints"]["IsEnergyBooster"] = 1;
+    testing_support::WritePrefs(dir / "data", prefs);
+    WriteTower(dir / "data", {BuildingRecord(*data, 1, BuildingType::BulletBuilding, true)});
+    Play(dir, "booster.txt");
+    const int damage = data->weapons[static_cast<size_t>(BuildingType::BulletBuilding)]
+                           .levelData.back()
+                           .weaponLevelDetailData.back()
+                           .damage;
+    const std::string single = std::to_string(damage), doubled = std::to_string(2 * damage);
+
+    const json before = ReadDump(dir / "before.json");
+    const json started = ReadDump(dir / "started.json");
+    const json during = ReadDump(dir / "during.json");
+    const json ended = ReadDump(dir / "ended.json");
+    const json after = ReadDump(dir / "after.json");
+    EXPECT_EQ(ObjectAt(before, "Canvas/GameScreen/BoostBase/EnergySlider")["value"], 1.0) << "full by now";
+
+    // Bullets in flight when it starts or ends land with the damage they were fired with: the windows
+    // counted begin a second after each press.
+    const std::vector<std::string> unboosted = HitsSince(before, 0);
+    const std::vector<std::string> boosted = HitsSince(during, started["frame"].get<int64_t>());
+    const std::vector<std::string> restored = HitsSince(after, ended["frame"].get<int64_t>());
+    for (const auto* hits : {&unboosted, &boosted, &restored}) EXPECT_GE(hits->size(), 3u);
+    EXPECT_EQ(unboosted, std::vector<std::string>(unboosted.size(), single));
+    EXPECT_EQ(boosted, std::vector<std::string>(boosted.size(), doubled));
+    EXPECT_EQ(restored, std::vector<std::string>(restored.size(), single));
+
+    // While it runs STOP stands in BOOST's place, the bar drains and the glow is up; after, all is back.
+    EXPECT_TRUE(Shown(during, "Canvas/GameScreen/BoostBase/BoosterEndBtn"));
+    EXPECT_FALSE(Shown(during, "Canvas/GameScreen/BoostBase/BoosterStartBtn"));
+    EXPECT_LT(ObjectAt(during, "Canvas/GameScreen/BoostBase/EnergySlider")["value"].get<double>(),
+              ObjectAt(started, "Canvas/GameScreen/BoostBase/EnergySlider")["value"].get<double>());
+    EXPECT_EQ(ObjectAt(during, "BoostParticle")["localScale"][0], 1.0);
+    EXPECT_TRUE(Shown(during, "BoostParticle/BoostGlow"));
+    EXPECT_TRUE(Shown(after, "Canvas/GameScreen/BoostBase/BoosterStartBtn"));
+    EXPECT_FALSE(Shown(after, "Canvas/GameScreen/BoostBase/BoosterEndBtn"));
+    EXPECT_EQ(ObjectAt(after, "BoostParticle")["localScale"][0], 0.0);
+    EXPECT_FALSE(Shown(after, "BoostParticle/BoostGlow"));
+    EXPECT_TRUE(ErrorLines(after).empty()) << ErrorLines(after).front();
 }
 
 } // namespace

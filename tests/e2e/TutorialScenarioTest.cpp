@@ -115,6 +115,14 @@ TEST_F(TutorialScenarioTest, TheTutorialBuysTheChakriAndWinsLevelZero) {
     const json hint = Dump("booster_hint");
     EXPECT_TRUE(Shown(hint, "Canvas/TutorialScreen"));
     EXPECT_TRUE(Shown(hint, "Canvas/GameScreen/BoostBase/BoosterStartBtn/BoosterHandIcon"));
+    EXPECT_EQ(hint["prefs"].value("IsTutorialComplete", 0), 0);
+    // The booster is not bought yet, but the hint lets the player start it once: that press ends the
+    // tutorial, and STOP takes BOOST's place while the Chakri spins faster.
+    const json boosted = Dump("boosted0");
+    EXPECT_EQ(Prefs(boosted, "IsTutorialComplete"), 1);
+    EXPECT_TRUE(Shown(boosted, "Canvas/GameScreen/BoostBase/BoosterEndBtn"));
+    EXPECT_FALSE(Shown(boosted, "Canvas/GameScreen/BoostBase/BoosterStartBtn"));
+    EXPECT_TRUE(Shown(boosted, "BoostParticle/BoostGlow"));
 
     const json won = Dump("won0");
     EXPECT_TRUE(Shown(won, "Canvas/WinScreen"));

@@ -224,7 +224,7 @@ void BuildDefences(Dunmarch::UIManager& screens) {
                 const float x = -4.5f + 9.0f * static_cast<float>(i) / static_cast<float>(columns - 1) +
                                 (row == 1 ? 0.3f : 0.0f);
                 const float z = -kSpikeDepth / 2 + 0.6f + static_cast<float>(row) * (kSpikeDepth - 1.2f) / 2;
-                MakeShape("Blade", "cone", steel, at + glm::vec3(x, -0.45f, z), {0.35f, 1.3f, 0.35f},
+                MakeShape("Blade", "cone", steel, at + glm::vec3(x, -0.45f, z), {0.5f, 1.3f, 0.5f},
                           set->transform());
             }
         set->SetActive(false);

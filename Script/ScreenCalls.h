@@ -2,6 +2,7 @@
 // The small calls every screen component makes on what the editor may have left empty: a sound by name, a
 // floating alert, showing an object, writing a text, making a button pressable. Each does nothing when its
 // target is missing.
+#include <charconv>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +13,13 @@
 #include "kit/VarnelUtilities.h"
 
 namespace screen_calls {
+
+/// A float as the player reads it, in the shortest form that gives it back: "2", "1.5", "0.25".
+inline std::string NumberText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+}
 
 inline void PlaySound(const std::string& name) {
     if (VarnelKit::AudioManager* audio = VarnelKit::AudioManager::instance.get()) audio->Play(name);

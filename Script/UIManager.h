@@ -142,6 +142,8 @@ public:
     int thirdSceneLevelNo = 0;
 
     void Awake() override;
+    /// Places the first saved defence again (lava, sand, wall, spike), so a scene starts as it was left.
+    void OnEnable() override;
     void Start() override;
     /// Fills the energy bar, and drains it while the booster runs (UIManagerEnergy.cpp).
     void FixedUpdate() override;
@@ -219,8 +221,14 @@ public:
     /// Buys gun `n` for `buildingScript`, then closes the gun-select pop-up.
     void OnSelectGun(int n);
 
-    /// The defence pop-up for `type` at defence level `currentLevel` (the Energy Booster: its offer).
+    // Defences in the field and the defence pop-up (UIManagerDefence.cpp).
+    /// Places `type`: the ground patch as Sand or Lava, or the wall or spike set of the bought level.
+    void ActiveDefenceObject(DefenceType type);
+    /// The pop-up for `type` at `currentLevel`: that level's details, the maximum, or the booster offer.
     void OpenDefenceUpgradeScreen(int currentLevel, DefenceType type);
+    void CloseDefenceUpgradeScreen();
+    /// The pop-up's upgrade button: the card of the shown defence buys the level; the booster is bought here.
+    void UpgradeSpecificDefence();
 
     // Defence rates: the `damage` of the entry at the defence's stored level in its table.
     float GetWallHealth();
@@ -229,6 +237,7 @@ public:
     float GetSpikeDamageRate();
 
     static void RegisterMethods(engine::MethodTable& table);
+    static void RegisterDefenceMethods(engine::MethodTable& table);
     void VisitRefs(engine::RefVisitor& visitor) override;
 
 private:

@@ -214,6 +214,7 @@ void UIManager::RegisterMethods(engine::MethodTable& table) {
     table.Add<UIManager, &UIManager::OpenGunSelectPopUp>("OpenGunSelectPopUp");
     table.Add<UIManager, &UIManager::CloseGunSelectPopUp>("CloseGunSelectPopUp");
     table.Add<UIManager, &UIManager::OnSelectGun>("OnSelectGun");
+    RegisterDefenceMethods(table);
 }
 
 } // namespace Dunmarch

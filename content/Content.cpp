@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/DefenceDataReader.h"
 #include "content/EnemyDataReader.h"
 #include "content/GameDataReader.h"
 #include "content/Scenes.h"
@@ -13,6 +14,8 @@ bool RegisterContent(engine::World& world) {
     if (!LoadGameDataAsset(nullptr) || !LoadSoundTableAsset(nullptr) || !LoadEnemyDataAsset(nullptr) ||
         !LoadWaveDataAsset(nullptr))
         return false;
+    for (DefenceType type : {DefenceType::Sand, DefenceType::Lava, DefenceType::Wall, DefenceType::Spike})
+        if (!LoadDefenceDataAsset(type, nullptr)) return false;
     RegisterScenes(world);
     return true;
 }

@@ -10,9 +10,12 @@
 #include "Script/EnemyManager.h"
 #include "Script/FollowMainCamera.h"
 #include "Script/PlayerDataPrefs.h"
+#include "Script/Spike.h"
 #include "Script/UIManager.h"
+#include "Script/Wall.h"
 #include "content/BoostEffectLook.h"
 #include "content/BuildingTemplate.h"
+#include "content/DefenceDataReader.h"
 #include "content/EnemyTemplates.h"
 #include "content/GameDataReader.h"
 #include "content/KitObjects.h"
@@ -49,8 +52,7 @@ constexpr float kFieldOfView = 60;
 // Renderers on this layer are drawn by the 3D-world camera only (nothing uses it yet).
 constexpr int kWorld3DLayer = 8;
 constexpr int kGameViews = 6;
-// Wall and spike sets: one per level of those defences.
-constexpr int kDefenceLevels = 5;
+constexpr glm::vec4 kSandColor{1.0f, 0.9f, 0.42f, 1};
 // Levels this far behind the stored one can no longer be played in this scene, so they get no wave set.
 constexpr int kWaveSetWindow = 100;
 // A stored level so far out that its index passes this is not a level anyone reached by playing; it gets
@@ -138,42 +140,95 @@ std::shared_ptr<engine::Material> MakeMaterial(const std::string& name, glm::vec
     return material;
 }
 
-/// The defence objects of the field, all hidden until the player places one.
+/// The defence objects of the field, all hidden until the player places one: the ground patch (sand or
+/// lava, framed by a dark rim so it stands out on every ground), one wall and one spike set per bought level
+/// of those defences. Higher levels are taller walls of harder stone and denser, darker spike rows.
 void BuildDefences(Dunmarch::UIManager& screens) {
-    GameObject* patch =
-        MakeShape("GroundDefence", "box", {0.9f, 0.8f, 0.5f, 1}, {0, 0.03f, 10}, {10, 0.05f, 6});
-    patch->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    screens.sandData = LoadDefenceDataAsset(DefenceType::Sand, nullptr);
+    screens.lavaData = LoadDefenceDataAsset(DefenceType::Lava, nullptr);
+    screens.wallData = LoadDefenceDataAsset(DefenceType::Wall, nullptr);
+    screens.spikeData = LoadDefenceDataAsset(DefenceType::Spike, nullptr);
+
+    constexpr glm::vec3 kPatchAt{0, 0.03f, 10};
+    constexpr float kPatchWidth = 10, kPatchDepth = 6;
+    GameObject* patch = GameObject::Create("GroundDefence");
+    patch->transform()->SetPosition(kPatchAt);
+    auto* area = patch->AddComponent<engine::BoxCollider>();
+    area->SetIsTrigger(true);
+    area->SetSize({kPatchWidth, 0.2f, kPatchDepth});
+    GameObject* surface = MakeShape("Surface", "box", kSandColor, kPatchAt, {kPatchWidth, 0.05f, kPatchDepth},
+                                    patch->transform());
+    const glm::vec4 rim{0.22f, 0.2f, 0.2f, 1};
+    for (float side : {-1.0f, 1.0f}) {
+        MakeShape("Rim", "box", rim, kPatchAt + glm::vec3(0, 0.02f, side * (kPatchDepth / 2 + 0.15f)),
+                  {kPatchWidth + 0.6f, 0.1f, 0.3f}, patch->transform());
+        MakeShape("Rim", "box", rim, kPatchAt + glm::vec3(side * (kPatchWidth / 2 + 0.15f), 0.02f, 0),
+                  {0.3f, 0.1f, kPatchDepth}, patch->transform());
+    }
     patch->SetActive(false);
     screens.groundDefence = patch;
-    screens.groundDefenceRenderer = patch->GetComponent<engine::MeshRenderer>();
-    screens.sandMaterial = MakeMaterial("Sand", {0.9f, 0.8f, 0.5f, 1});
-    screens.lavaMaterial = MakeMaterial("Lava", {1.0f, 0.35f, 0.1f, 1});
+    screens.groundDefenceRenderer = surface->GetComponent<engine::MeshRenderer>();
+    screens.sandMaterial = MakeMaterial("Sand", kSandColor);
+    screens.lavaMaterial = MakeMaterial("Lava", {1.0f, 0.22f, 0.02f, 1});
 
+    // One object per bought level; a table of five bought levels makes five walls and five spike sets.
+    const auto levels = [](const std::shared_ptr<DefenceData>& table) {
+        return table && !table->data.empty() ? static_cast<int>(table->data.size()) - 1 : 0;
+    };
     GameObject* walls = GameObject::Create("Walls");
-    GameObject* spikes = GameObject::Create("Spikes");
-    for (int level = 1; level <= kDefenceLevels; ++level) {
-        const float grade = static_cast<float>(level - 1) / (kDefenceLevels - 1);
+    const int wallLevels = levels(screens.wallData);
+    for (int level = 1; level <= wallLevels; ++level) {
+        const float grade = wallLevels > 1 ? static_cast<float>(level - 1) / (wallLevels - 1) : 0;
         const float height = 1.2f + 0.4f * static_cast<float>(level);
-        GameObject* wall = MakeShape("Wall" + std::to_string(level), "box",
-                                     {0.6f - 0.25f * grade, 0.55f - 0.2f * grade, 0.5f - 0.15f * grade, 1},
-                                     {0, height / 2, 5.5f}, {11, height, 0.8f}, walls->transform());
+        const glm::vec3 at{0, 0, 5.5f};
+        GameObject* wall = GameObject::Create("Wall" + std::to_string(level), walls->transform());
+        wall->transform()->SetPosition(at);
         wall->SetTag("Wall");
-        wall->AddComponent<engine::BoxCollider>();
+        auto* box = wall->AddComponent<engine::BoxCollider>();
+        box->SetCenter({0, height / 2, 0});
+        box->SetSize({11, height, 0.8f});
+        wall->AddComponent<Wall>();
+        const glm::vec4 stone{0.72f - 0.3f * grade, 0.62f - 0.22f * grade, 0.5f - 0.04f * grade, 1};
+        MakeShape("Stones", "box", stone, at + glm::vec3(0, height / 2, 0), {11, height, 0.8f},
+                  wall->transform());
+        // Battlements along the top and a dark footing: it reads as a wall from any of the views.
+        const glm::vec4 dark{stone.r * 0.6f, stone.g * 0.6f, stone.b * 0.6f, 1};
+        MakeShape("Footing", "box", dark, at + glm::vec3(0, 0.15f, 0), {11.3f, 0.3f, 1.0f},
+                  wall->transform());
+        for (int m = 0; m < 6; ++m)
+            MakeShape("Merlon", "box", stone,
+                      at + glm::vec3(-5.0f + 2.0f * static_cast<float>(m), height + 0.25f, 0),
+                      {1, 0.5f, 0.8f}, wall->transform());
         wall->SetActive(false);
         screens.wallObjects.emplace_back(wall);
+    }
 
+    // A spike set is raised at world y 1 and lowered at y 0, where only the tips show above the ground; its
+    // trigger then lies wholly under the enemies' feet, so each rise is a new contact.
+    GameObject* spikes = GameObject::Create("Spikes");
+    const int spikeLevels = levels(screens.spikeData);
+    constexpr float kSpikeDepth = 4;
+    for (int level = 1; level <= spikeLevels; ++level) {
+        const float grade = spikeLevels > 1 ? static_cast<float>(level - 1) / (spikeLevels - 1) : 0;
+        const glm::vec3 at{0, 1, 8};
         GameObject* set = GameObject::Create("Spike" + std::to_string(level), spikes->transform());
-        set->transform()->SetPosition({0, 0, 7.5f});
+        set->transform()->SetPosition(at);
         set->SetTag("Spike");
-        auto* area = set->AddComponent<engine::BoxCollider>();
-        area->SetIsTrigger(true);
-        area->SetSize({10, 1, 2});
-        const int count = 3 + 2 * level;
-        for (int i = 0; i < count; ++i) {
-            const float x = -4.5f + 9.0f * static_cast<float>(i) / static_cast<float>(count - 1);
-            MakeShape("Spike", "cone", {0.75f, 0.75f, 0.8f, 1}, {x, 0.4f + 0.1f * grade, 7.5f},
-                      {0.35f, 0.8f + 0.2f * grade, 0.35f}, set->transform());
-        }
+        auto* trap = set->AddComponent<engine::BoxCollider>();
+        trap->SetIsTrigger(true);
+        trap->SetCenter({0, -0.7f, 0});
+        trap->SetSize({10, 1, kSpikeDepth});
+        set->AddComponent<Spike>();
+        const glm::vec4 steel{0.8f - 0.3f * grade, 0.8f - 0.35f * grade, 0.85f - 0.3f * grade, 1};
+        const int columns = 3 + 2 * level;
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < columns; ++i) {
+                const float x = -4.5f + 9.0f * static_cast<float>(i) / static_cast<float>(columns - 1) +
+                                (row == 1 ? 0.3f : 0.0f);
+                const float z = -kSpikeDepth / 2 + 0.6f + static_cast<float>(row) * (kSpikeDepth - 1.2f) / 2;
+                MakeShape("Blade", "cone", steel, at + glm::vec3(x, -0.45f, z), {0.5f, 1.3f, 0.5f},
+                          set->transform());
+            }
         set->SetActive(false);
         screens.spikeObjects.emplace_back(set);
     }

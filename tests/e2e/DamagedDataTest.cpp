@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/DataReading.h"
+#include "content/DefenceDataReader.h"
 #include "content/EnemyDataReader.h"
 #include "content/GameDataReader.h"
 #include "content/SoundTable.h"
@@ -49,11 +50,17 @@ std::string SoundsMessage(const fs::path& file) {
     return content::ReadSoundTable(file, table, error) ? std::string() : error;
 }
 
+std::string SpikeTableMessage(const fs::path& file) {
+    DataError error;
+    return ReadDefenceData(file, DefenceType::Spike, &error) ? std::string() : error.message();
+}
+
 const std::vector<Reader>& Readers() {
     static const std::vector<Reader> readers = {
         {"game data", Message(ReadGameData), R"({"bogus":1})", "bogus", "{}", "buildingPrice"},
         {"enemies", Message(ReadEnemyData), R"({"bogus":1})", "bogus", "{}", "enemies"},
         {"waves", Message(ReadWaveData), R"({"bogus":1})", "bogus", "{}", "levels"},
+        {"defences", SpikeTableMessage, R"({"bogus":1})", "bogus", "{}", "type"},
         {"sounds", SoundsMessage, R"([{"bogus":1}])", "[0].bogus", "[{}]", "[0].Name"},
     };
     return readers;

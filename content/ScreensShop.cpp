@@ -5,6 +5,7 @@
 
 #include "Script/DefenceUpgradeItemScript.h"
 #include "Script/UIManager.h"
+#include "content/InteractableLook.h"
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
 #include "engine/core/GameObject.h"
@@ -75,6 +76,7 @@ void DefenceCard(GameObject& content, const std::shared_ptr<DefenceData>& table,
 
     engine::Button* select = UiButton("SelectDefence", *card, {kBottomLeft, {200, 90}, {16, 16}}, "Select");
     select->AddPersistentListener(*item, "OnSelectDefence");
+    AddInteractableLook(*select);
     SetLabelSize(*select, 36);
     item->selectBtn = select->gameObject();
     item->selectBtnButton = select;
@@ -141,13 +143,14 @@ void BuildDefenceUpgradeScreen(Dunmarch::UIManager& screens, GameObject& canvas)
     screens.currentDamageText = UiText("CurrentDamageText", *panel, {kTop, {280, 70}, {-230, -780}}, "", 52);
     screens.nextDamageText = UiText("NextDamageText", *panel, {kTop, {280, 70}, {230, -780}}, "", 52);
     GameObject* maxLevel =
-        UiText("MaxLevelText", *panel, {kTop, {700, 80}, {0, -880}}, "Max Level", 52, kCoinColor)
+        UiText("MaxLevelText", *panel, {kTop, {700, 80}, {0, -790}}, "Max Level", 52, kCoinColor)
             ->gameObject();
     maxLevel->SetActive(false);
     screens.maxLevelText = maxLevel;
     engine::Button* upgrade =
         UiButton("UpgradeSpecificDefence", *panel, {kBottom, {420, 130}, {0, 50}}, "", kGoColor);
     upgrade->AddPersistentListener(screens, "UpgradeSpecificDefence");
+    AddInteractableLook(*upgrade);
     screens.defenceUpgradeBtn = upgrade;
     screens.diamondIcon =
         UiImage("DiamondIcon", *upgrade->gameObject(), {kLeft, {64, 64}, {40, 0}}, kDiamondColor)

@@ -132,7 +132,9 @@ GameObject* AddScreen(Dunmarch::UIManager& screens, GameObject& canvas, ScreenNa
 }
 
 GameObject* UiDialog(GameObject& screen, const std::string& title, const UiPlace& place) {
-    GameObject* panel = UiImage("Panel", screen, place, kPanelColor)->gameObject();
+    // Opaque: whatever screen lies under a pop-up must not show through its text.
+    const glm::vec4 opaque{kPanelColor.r, kPanelColor.g, kPanelColor.b, 1};
+    GameObject* panel = UiImage("Panel", screen, place, opaque)->gameObject();
     UiText("Title", *panel, {kTop, {place.size.x - 280, 130}, {0, -30}}, title, 72);
     return panel;
 }

@@ -5,6 +5,7 @@
 
 #include "Script/DefenceUpgradeItemScript.h"
 #include "Script/UIManager.h"
+#include "content/DefenceIconLook.h"
 #include "content/InteractableLook.h"
 #include "content/Screens.h"
 #include "content/ScreensUi.h"
@@ -132,6 +133,12 @@ void BuildDefenceUpgradeScreen(Dunmarch::UIManager& screens, GameObject& canvas)
         ->AddPersistentListener(screens, "CloseDefenceUpgradeScreen");
     screens.energyIcon = "circle";
     screens.defenceIcon = UiImage("DefenceIcon", *panel, {kTop, {200, 200}, {0, -170}}, kCoinColor);
+    auto* iconLook = panel->AddComponent<DefenceIconLook>();
+    iconLook->screens = &screens;
+    iconLook->icon = screens.defenceIcon;
+    for (size_t type = 0; type < std::size(kDefenceLooks); ++type)
+        iconLook->colors[type] = kDefenceLooks[type].color;
+    iconLook->colors[static_cast<size_t>(DefenceType::EnergyBooster)] = kEnergyColor;
     screens.defenceNameText = UiText("DefenceNameText", *panel, {kTop, {700, 90}, {0, -390}}, "", 64);
     screens.defenceDescriptionText =
         UiText("DefenceDescriptionText", *panel, {kTop, {780, 130}, {0, -490}}, "", 34);

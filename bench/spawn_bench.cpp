@@ -1,0 +1,98 @@
+// The cost of bringing an enemy onto the field as the wave scheduler does it: the template copied at a
+// spawn point, grown from no size, and its first frame (where it starts). The level is the one level_bench
+// plays, with no waves; each enemy is destroyed again before the next, the kinds taken in turn.
+//
+// BM_EnemySpawn:
+//   first_spawn_us   the first spawn of the run: the copy and the frame that follows it, less a plain frame
+//   spawn_us         every later spawn, the same way (median; spawn_max_us the most)
+//   copy_us          the copy alone (median)
+//   allocs_per_spawn operator new calls in the copy and its frame (median)
+//   plain_frame_us   a frame of the same level with no spawn in it (median)
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "Script/EnemyManager.h"
+#include "Script/GameData.h"
+#include "bench/AllocationCounter.h"
+#include "bench/BenchLevel.h"
+#include "bench/BenchStats.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using bench::kFrame;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+constexpr int kSpawns = 120;
+
+void BM_EnemySpawn(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    for (auto _ : state) {
+        bench::DataDir dir;
+        engine::World world;
+        bench::Level level;
+        if (!bench::StartLevel(state, world, dir, 0, &level)) return;
+        EnemyManager& waves = *level.waves;
+        engine::Transform* point = waves.spawnPoints.empty() ? nullptr : waves.spawnPoints.front().get();
+        if (!point) {
+            state.SkipWithError("the level has no spawn point");
+            return;
+        }
+        world.StepFrames(10, kFrame);
+        const engine::Ref<engine::GameObject> kinds[] = {waves.Enemy1Prefab, waves.Enemy2Prefab,
+                                                         waves.Enemy3Prefab, waves.Enemy4Prefab,
+                                                         waves.Enemy5Prefab, waves.Enemy6Prefab};
+
+        std::vector<double> plain, spawns, copies, allocs;
+        double first = 0;
+        for (int i = 0; i < kSpawns; ++i) {
+            Clock::time_point t0 = Clock::now();
+            world.Frame(kFrame);
+            plain.push_back(Seconds(t0, Clock::now()));
+
+            engine::GameObject* prefab = kinds[i % std::size(kinds)].get();
+            const uint64_t allocsBefore = bench::Allocations();
+            t0 = Clock::now();
+            engine::GameObject* enemy =
+                engine::Instantiate(prefab, point->position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            enemy->transform()->SetLocalScale(glm::vec3(0.0f));
+            engine::Tween::Scale(*enemy->transform(), prefab->transform()->localScale(), 0.25);
+            const Clock::time_point t1 = Clock::now();
+            world.Frame(kFrame);
+            const double spawn = Seconds(t0, Clock::now());
+            allocs.push_back(static_cast<double>(bench::Allocations() - allocsBefore));
+            copies.push_back(Seconds(t0, t1));
+            if (i == 0)
+                first = spawn;
+            else
+                spawns.push_back(spawn);
+
+            engine::Destroy(enemy);
+            world.Frame(kFrame);
+        }
+        using bench::Percentile;
+        const double frame = Percentile(plain, 0.5);
+        state.counters["first_spawn_us"] = (first - frame) * 1e6;
+        state.counters["spawn_us"] = (Percentile(spawns, 0.5) - frame) * 1e6;
+        state.counters["spawn_max_us"] = (Percentile(spawns, 1.0) - frame) * 1e6;
+        state.counters["copy_us"] = Percentile(copies, 0.5) * 1e6;
+        state.counters["allocs_per_spawn"] = Percentile(allocs, 0.5);
+        state.counters["plain_frame_us"] = frame * 1e6;
+    }
+}
+BENCHMARK(BM_EnemySpawn)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PagedVector.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -238,10 +239,10 @@ private:
 
     static World* current_;
 
-    std::vector<Slot> slots_;
+    PagedVector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     size_t liveObjects_ = 0;
-    std::vector<std::unique_ptr<GameObject>> owned_;
+    PagedVector<std::unique_ptr<GameObject>> owned_;
 
     std::vector<std::unique_ptr<SceneData>> scenes_;
     SceneData* active_ = nullptr;

@@ -1,13 +1,16 @@
-// The cost of bringing an enemy onto the field as the wave scheduler does it: the template copied at a
-// spawn point, grown from no size, and its first frame (where it starts). The level is the one level_bench
-// plays, with no waves; each enemy is destroyed again before the next, the kinds taken in turn.
+// What an enemy costs at its spawn and at a death, on the level level_bench plays (with no waves).
 //
-// BM_EnemySpawn:
+// BM_EnemySpawn: the template copied at a spawn point as the wave scheduler does it, grown from no size,
+// and its first frame (where it starts); each enemy is destroyed again before the next, the kinds in turn.
 //   first_spawn_us   the first spawn of the run: the copy and the frame that follows it, less a plain frame
 //   spawn_us         every later spawn, the same way (median; spawn_max_us the most)
 //   copy_us          the copy alone (median)
 //   allocs_per_spawn operator new calls in the copy and its frame (median)
 //   plain_frame_us   a frame of the same level with no spawn in it (median)
+//
+// BM_DeathEvent/n: n enemies of every kind on the field, all with health left; one death event raised
+// (what every death costs beyond the dying enemy's own work):
+//   raise_us         one raise (median)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <iterator>
 #include <vector>
 
+#include "Script/Actions.h"
 #include "Script/EnemyManager.h"
 #include "Script/GameData.h"
 #include "bench/AllocationCounter.h"
@@ -92,6 +96,44 @@ void BM_EnemySpawn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EnemySpawn)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kRaises = 200;
+
+void BM_DeathEvent(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        bench::DataDir dir;
+        engine::World world;
+        bench::Level level;
+        if (!bench::StartLevel(state, world, dir, 0, &level)) return;
+        EnemyManager& waves = *level.waves;
+        if (waves.spawnPoints.empty()) {
+            state.SkipWithError("the level has no spawn point");
+            return;
+        }
+        const engine::Ref<engine::GameObject> kinds[] = {waves.Enemy1Prefab, waves.Enemy2Prefab,
+                                                         waves.Enemy3Prefab, waves.Enemy4Prefab,
+                                                         waves.Enemy5Prefab, waves.Enemy6Prefab};
+        for (int i = 0; i < count; ++i) {
+            engine::Transform* point =
+                waves.spawnPoints[static_cast<size_t>(i) % waves.spawnPoints.size()].get();
+            engine::Instantiate(kinds[i % std::size(kinds)].get(),
+                                point->position() + glm::vec3(0.3f * static_cast<float>(i % 20), 0,
+                                                              0.3f * static_cast<float>(i / 20)),
+                                glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        world.StepFrames(2, kFrame); // their starts
+        std::vector<double> raises;
+        for (int i = 0; i < kRaises; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            Actions::OnDeath.Raise("", false);
+            raises.push_back(Seconds(t0, Clock::now()));
+        }
+        state.counters["raise_us"] = bench::Percentile(raises, 0.5) * 1e6;
+    }
+}
+BENCHMARK(BM_DeathEvent)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

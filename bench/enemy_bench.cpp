@@ -38,6 +38,25 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
+/// The level with no waves, and the templates of the six ordinary kinds; false (the benchmark skipped) when
+/// it has no spawn point.
+bool OpenField(benchmark::State& state, engine::World& world, const bench::DataDir& dir, bench::Level* level,
+               engine::Ref<engine::GameObject> (&kinds)[6]) {
+    if (!bench::StartLevel(state, world, dir, 0, level)) return false;
+    const EnemyManager& waves = *level->waves;
+    if (waves.spawnPoints.empty() || !waves.spawnPoints.front()) {
+        state.SkipWithError("the level has no spawn point");
+        return false;
+    }
+    kinds[0] = waves.Enemy1Prefab;
+    kinds[1] = waves.Enemy2Prefab;
+    kinds[2] = waves.Enemy3Prefab;
+    kinds[3] = waves.Enemy4Prefab;
+    kinds[4] = waves.Enemy5Prefab;
+    kinds[5] = waves.Enemy6Prefab;
+    return true;
+}
+
 constexpr int kSpawns = 120;
 
 void BM_EnemySpawn(benchmark::State& state) {
@@ -46,17 +65,10 @@ void BM_EnemySpawn(benchmark::State& state) {
         bench::DataDir dir;
         engine::World world;
         bench::Level level;
-        if (!bench::StartLevel(state, world, dir, 0, &level)) return;
-        EnemyManager& waves = *level.waves;
-        engine::Transform* point = waves.spawnPoints.empty() ? nullptr : waves.spawnPoints.front().get();
-        if (!point) {
-            state.SkipWithError("the level has no spawn point");
-            return;
-        }
+        engine::Ref<engine::GameObject> kinds[6];
+        if (!OpenField(state, world, dir, &level, kinds)) return;
+        const engine::Transform* point = level.waves->spawnPoints.front().get();
         world.StepFrames(10, kFrame);
-        const engine::Ref<engine::GameObject> kinds[] = {waves.Enemy1Prefab, waves.Enemy2Prefab,
-                                                         waves.Enemy3Prefab, waves.Enemy4Prefab,
-                                                         waves.Enemy5Prefab, waves.Enemy6Prefab};
 
         std::vector<double> plain, spawns, copies, allocs;
         double first = 0;
@@ -106,15 +118,9 @@ void BM_DeathEvent(benchmark::State& state) {
         bench::DataDir dir;
         engine::World world;
         bench::Level level;
-        if (!bench::StartLevel(state, world, dir, 0, &level)) return;
-        EnemyManager& waves = *level.waves;
-        if (waves.spawnPoints.empty()) {
-            state.SkipWithError("the level has no spawn point");
-            return;
-        }
-        const engine::Ref<engine::GameObject> kinds[] = {waves.Enemy1Prefab, waves.Enemy2Prefab,
-                                                         waves.Enemy3Prefab, waves.Enemy4Prefab,
-                                                         waves.Enemy5Prefab, waves.Enemy6Prefab};
+        engine::Ref<engine::GameObject> kinds[6];
+        if (!OpenField(state, world, dir, &level, kinds)) return;
+        const EnemyManager& waves = *level.waves;
         for (int i = 0; i < count; ++i) {
             engine::Transform* point =
                 waves.spawnPoints[static_cast<size_t>(i) % waves.spawnPoints.size()].get();

@@ -1,8 +1,10 @@
 #include "Script/EnemyController.h"
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -58,13 +60,35 @@ void SetPoseFlags(engine::Animator& controller, std::string_view on) {
 } // namespace
 
 void EnemyController::OnEnable() {
-    Actions::OnDeath.Subscribe(this, &EnemyController::OnEnemyDeath);
+    if (enabledCount_++ == 0) Actions::OnDeath.Subscribe(&EnemyController::HearDeath);
     Actions::OnTakeDamage.Subscribe(this, &EnemyController::OnTakeDamage);
 }
 
 void EnemyController::OnDisable() {
-    Actions::OnDeath.Unsubscribe(this, &EnemyController::OnEnemyDeath);
+    if (--enabledCount_ == 0) Actions::OnDeath.Unsubscribe(&EnemyController::HearDeath);
     Actions::OnTakeDamage.Unsubscribe(this, &EnemyController::OnTakeDamage);
+}
+
+void EnemyController::HearDeath(const std::string& s, bool isChakri) {
+    // Only an enemy out of health can die of a death, so only those are asked, not the whole field. A
+    // death may end in another hit and death: the list is walked by index, and tidied by the outermost.
+    std::vector<engine::Ref<HealthController>>& owners = HealthController::outOfHealth();
+    struct Hearing {
+        Hearing() { ++hearingDepth_; }
+        ~Hearing() { --hearingDepth_; }
+    } hearing;
+    for (size_t i = 0; i < owners.size(); ++i) {
+        HealthController* health = owners[i].get();
+        EnemyController* enemy = health ? health->GetComponent<EnemyController>() : nullptr;
+        if (enemy && enemy->isActiveAndEnabled()) enemy->OnEnemyDeath(s, isChakri);
+    }
+    if (hearingDepth_ > 1) return;
+    std::erase_if(owners, [](const engine::Ref<HealthController>& owner) {
+        const HealthController* health = owner.get();
+        if (!health || health->health > 0) return true;
+        const EnemyController* enemy = health->GetComponent<EnemyController>();
+        return enemy && enemy->isDie;
+    });
 }
 
 void EnemyController::Start() {
@@ -213,7 +237,7 @@ void EnemyController::OnTakeDamage(const std::string& id) {
 }
 
 void EnemyController::OnEnemyDeath(const std::string&, bool isChakri) {
-    // Every enemy hears every death; each one checks its own health.
+    // Any death is this enemy's cue to check its own health.
     HealthController* health = healthController.get();
     if (!health || health->health > 0 || isDie) return;
     isDie = true;

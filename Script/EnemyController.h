@@ -90,6 +90,8 @@ public:
 
     void OnTakeDamage(const std::string& id);
     void OnEnemyDeath(const std::string& s, bool isChakri);
+    /// Hears every death event for the enabled enemies: the ones out of health check their own.
+    static void HearDeath(const std::string& s, bool isChakri);
 
     // Poses.
     void SetWalkPose();
@@ -111,4 +113,8 @@ private:
     static Building* BottomBuilding();
     /// Plays the mesh-animation clip at `index` by its name, unless it is already the one playing.
     void PlayClip(int index);
+
+    // Enabled enemies; the death event is heard once for all of them while there is one.
+    static inline int enabledCount_ = 0;
+    static inline int hearingDepth_ = 0;
 };

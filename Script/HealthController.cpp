@@ -1,5 +1,6 @@
 #include "Script/HealthController.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "Script/Actions.h"
@@ -19,10 +20,24 @@ std::string DamageText(float damage) {
 
 } // namespace
 
+std::vector<engine::Ref<HealthController>>& HealthController::outOfHealth() {
+    static std::vector<engine::Ref<HealthController>> owners;
+    return owners;
+}
+
+void HealthController::NoteHealth() {
+    if (health > 0 || isBuilding) return;
+    auto& owners = outOfHealth();
+    const engine::Ref<HealthController> self(this);
+    const auto same = [&](const engine::RefBase& r) { return r.index == self.index && r.gen == self.gen; };
+    if (std::none_of(owners.begin(), owners.end(), same)) owners.push_back(self);
+}
+
 void HealthController::Init(const std::string& id, float value) {
     uId = id;
     maxHealth = value;
     health = value;
+    NoteHealth();
 }
 
 void HealthController::TakeDamage(float damage, bool isChakri, bool isEnemy) {
@@ -32,6 +47,7 @@ void HealthController::TakeDamage(float damage, bool isChakri, bool isEnemy) {
     if (isDead) return;
 
     health -= damage;
+    NoteHealth();
     Actions::OnTakeDamage.Raise(uId);
 
     if (isEnemy) {

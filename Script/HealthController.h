@@ -3,6 +3,7 @@
 // through TakeDamage, which shows the loss on the optional slider and floating number, and tells the hub of
 // the hit and of the owner's death (repeated for every later hit on a dead owner).
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -36,5 +37,13 @@ public:
     bool dead() const { return isDead; }
     const std::string& ownerId() const { return uId; }
 
+    /// Owners other than buildings whose health has gone to 0 or less through Init or TakeDamage, oldest
+    /// first; only these can die of a death event, so it needs to reach no one else. Entries may have gone
+    /// (null) or have health again; whoever walks the list may drop them.
+    static std::vector<engine::Ref<HealthController>>& outOfHealth();
+
     void VisitRefs(engine::RefVisitor& visitor) override;
+
+private:
+    void NoteHealth();
 };

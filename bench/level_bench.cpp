@@ -15,6 +15,8 @@
 //   work_per_step    total_work_us / crowd_inline_us (the aim: at most 1.3)
 //   longest_frame_us the longest worker frame from Play to the end (spawns and deaths included);
 //                    longest_per_median against frame_wall_us (the aim: at most 3)
+//   death_frame_us   worker frames at size in which an enemy died: the frame's wall time (median);
+//                    death_frames how many there were, deaths_per_frame their deaths (mean)
 //   allocs_per_frame operator new calls per frame at size, all threads (median; allocs_max the most)
 //   peak_mb          this size's own peak resident memory
 // BM_LevelDrawn (540 × 960, Mesa's software GL, offscreen, each drawn frame waited for with glFinish): at
@@ -33,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "Script/Actions.h"
 #include "Script/BuildingManager.h"
 #include "Script/BuildingUIData.h"
 #include "Script/EnemyManager.h"
@@ -72,6 +75,10 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 // Frames of one kind run in blocks this long; the first of each is left out (it reads the other kind's step).
 constexpr int kBlock = 8;
 
+// Death events raised so far; the counter hears them beside the enemies.
+uint64_t deathsHeard = 0;
+void HearDeath(const std::string&, bool) { ++deathsHeard; }
+
 void BM_Level(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
@@ -83,9 +90,13 @@ void BM_Level(benchmark::State& state) {
         if (!bench::StartLevel(state, world, dir, count, &level)) return;
 
         engine::NavMesh& nav = world.Service<engine::NavMesh>();
-        std::vector<double> gameThread, crowd, waits, walls, totalWork, crowdInline, allFrames, allocs;
-        for (auto* v : {&gameThread, &crowd, &waits, &walls, &totalWork, &crowdInline, &allFrames, &allocs})
+        std::vector<double> gameThread, crowd, waits, walls, totalWork, crowdInline, allFrames, allocs,
+            deathFrames;
+        for (auto* v : {&gameThread, &crowd, &waits, &walls, &totalWork, &crowdInline, &allFrames, &allocs,
+                        &deathFrames})
             v->reserve(1 << 16);
+        Actions::OnDeath.Subscribe(&HearDeath);
+        uint64_t deathsAtSize = 0;
         size_t peakLiving = 0;
         int atSize = 0;
         const double start = world.time();
@@ -96,10 +107,12 @@ void BM_Level(benchmark::State& state) {
             const bool counted = full && atSize % kBlock != 0;
             if (nav.stepInline() != inlineBlock) nav.SetStepInline(inlineBlock);
             const uint64_t allocsBefore = bench::Allocations();
+            const uint64_t deathsBefore = deathsHeard;
             const Clock::time_point t0 = Clock::now();
             world.Frame(kFrame);
             const double frame = Seconds(t0, Clock::now());
             const uint64_t allocated = bench::Allocations() - allocsBefore;
+            const uint64_t died = deathsHeard - deathsBefore;
             peakLiving = std::max(peakLiving, level.waves->enemies.size());
             if (!inlineBlock) allFrames.push_back(frame);
             if (full) {
@@ -115,8 +128,13 @@ void BM_Level(benchmark::State& state) {
                 crowd.push_back(nav.lastCrowdSeconds());
                 waits.push_back(nav.lastWaitSeconds());
                 walls.push_back(frame);
+                if (died > 0) {
+                    deathFrames.push_back(frame);
+                    deathsAtSize += died;
+                }
             }
         }
+        Actions::OnDeath.Unsubscribe(&HearDeath);
         nav.SetStepInline(false);
         const double wall = Seconds(wallStart, Clock::now());
         const double simulated = world.time() - start;
@@ -139,6 +157,11 @@ void BM_Level(benchmark::State& state) {
         state.counters["work_per_step"] = step > 0 ? work / step : 0;
         state.counters["longest_frame_us"] = longest * 1e6;
         state.counters["longest_per_median"] = median > 0 ? longest / median : 0;
+        state.counters["death_frame_us"] = Percentile(deathFrames, 0.5) * 1e6;
+        state.counters["death_frames"] = static_cast<double>(deathFrames.size());
+        state.counters["deaths_per_frame"] =
+            deathFrames.empty() ? 0
+                                : static_cast<double>(deathsAtSize) / static_cast<double>(deathFrames.size());
         state.counters["allocs_per_frame"] = Percentile(allocs, 0.5);
         state.counters["allocs_max"] = Percentile(allocs, 1.0);
         state.counters["peak_mb"] = bench::PeakMemoryMb();

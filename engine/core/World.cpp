@@ -210,7 +210,9 @@ void World::RemoveFromLists(Component& c) {
 }
 
 void World::RunStarts() {
+    // Starts asked for while these run wait for the next frame; the two lists trade their memory.
     std::vector<Component*> batch;
+    batch.swap(startBatch_);
     batch.swap(pendingStarts_);
     for (Component* c : batch) {
         if (!c) continue;
@@ -220,6 +222,8 @@ void World::RunStarts() {
         GuardCall(*c, "Start", [&] { c->Start(); });
         if (c->live_) AddToLists(*c);
     }
+    batch.clear();
+    if (batch.capacity() > startBatch_.capacity()) startBatch_.swap(batch);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -251,7 +255,8 @@ void World::Unregister(Object& object) {
     --liveObjects_;
 }
 
-GameObject* World::CreateGameObject(std::string name, Transform* parent, bool isTemplate) {
+GameObject* World::CreateGameObject(std::string name, Transform* parent, bool isTemplate,
+                                    size_t componentCapacity) {
     std::unique_ptr<GameObject> owned(new GameObject());
     GameObject* go = owned.get();
     go->name_ = std::move(name);
@@ -267,6 +272,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, bool is
     t->awoken_ = true;
     Register(*t);
     go->transform_ = t;
+    go->components_.reserve(std::max<size_t>(componentCapacity, 1));
     go->components_.push_back(std::move(transform));
 
     if (parent) {
@@ -310,11 +316,14 @@ void World::Activate(GameObject& object) {
         if (c.enabled_ && !c.live_ && object.activeInHierarchy()) EnableComponent(c);
     }
     // Callbacks may move children out (Reparent then sets them right) or in; walk the children as they were.
-    for (const Ref<Transform>& ref : ChildrenOf(*object.transform_)) {
-        Transform* t = ref.get();
+    const size_t begin = PushChildren(*object.transform_);
+    const size_t end = walkStack_.size();
+    for (size_t i = begin; i < end; ++i) {
+        Transform* t = walkStack_[i].get();
         if (!t || t->parent_ != object.transform_ || !object.activeInHierarchy()) continue;
         if (t->gameObject()->activeSelf_) Activate(*t->gameObject());
     }
+    PopChildren(begin);
     --walking_;
 }
 
@@ -327,15 +336,20 @@ void World::Deactivate(GameObject& object) {
     }
     // Children switched off by a callback above are still live: their switch-off saw an inactive parent and
     // did nothing, so every child is walked, whatever its own flag.
-    for (const Ref<Transform>& ref : ChildrenOf(*object.transform_)) {
-        Transform* t = ref.get();
+    const size_t begin = PushChildren(*object.transform_);
+    const size_t end = walkStack_.size();
+    for (size_t i = begin; i < end; ++i) {
+        Transform* t = walkStack_[i].get();
         if (t && t->parent_ == object.transform_) Deactivate(*t->gameObject());
     }
+    PopChildren(begin);
     --walking_;
 }
 
-std::vector<Ref<Transform>> World::ChildrenOf(const Transform& t) {
-    return std::vector<Ref<Transform>>(t.children_.begin(), t.children_.end());
+size_t World::PushChildren(const Transform& t) {
+    const size_t begin = walkStack_.size();
+    walkStack_.insert(walkStack_.end(), t.children_.begin(), t.children_.end());
+    return begin;
 }
 
 void World::EnableComponent(Component& c) {
@@ -440,26 +454,34 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 std::vector<Transform*>& World::RootsOf(const GameObject& object) { return object.scene_->roots; }
 
-GameObject* World::CloneTree(const GameObject& root, Transform* parent,
-                             std::unordered_map<uint64_t, Object*>& map, std::vector<Component*>& clones) {
+GameObject* World::CloneTree(const GameObject& root, Transform* parent, CopyMap& map,
+                             std::vector<Component*>& clones) {
     // The originals are listed before anything is made: the copy may be going into the original's own tree.
     struct Node {
         const GameObject* original;
         size_t parent; // index in `nodes`, or SIZE_MAX for the root
     };
     std::vector<Node> nodes;
+    nodes.reserve(16);
+    size_t components = 0;
     auto collect = [&](auto& self, const GameObject& go, size_t up) -> void {
         nodes.push_back({&go, up});
+        components += go.components_.size();
         const size_t me = nodes.size() - 1;
         for (Transform* child : go.transform_->children_) self(self, *child->gameObject(), me);
     };
     collect(collect, root, SIZE_MAX);
+    // Every original and its copy (objects, transforms, components) are known up front: one block each.
+    map.reserve(nodes.size() + components);
+    clones.reserve(components);
 
     std::vector<GameObject*> copies;
+    copies.reserve(nodes.size());
     for (const Node& node : nodes) {
         const GameObject& original = *node.original;
         GameObject* copy = CreateGameObject(
-            original.name_, node.parent == SIZE_MAX ? parent : copies[node.parent]->transform_, false);
+            original.name_, node.parent == SIZE_MAX ? parent : copies[node.parent]->transform_, false,
+            original.components_.size());
         copies.push_back(copy);
         copy->tag_ = original.tag_;
         copy->activeSelf_ = original.activeSelf_;
@@ -467,9 +489,10 @@ GameObject* World::CloneTree(const GameObject& root, Transform* parent,
         t->localPosition_ = original.transform_->localPosition_;
         t->localRotation_ = original.transform_->localRotation_;
         t->localScale_ = original.transform_->localScale_;
+        t->children_.reserve(original.transform_->children_.size());
         t->Touch();
-        map[KeyOf(original)] = copy;
-        map[KeyOf(*original.transform_)] = t;
+        map.emplace_back(KeyOf(original), copy);
+        map.emplace_back(KeyOf(*original.transform_), t);
         for (size_t i = 1; i < original.components_.size(); ++i) {
             const Component& source = *original.components_[i];
             if (source.isDestroyPending()) continue;
@@ -480,33 +503,36 @@ GameObject* World::CloneTree(const GameObject& root, Transform* parent,
             }
             Component* c = source.type_->clone(source);
             AttachComponent(*copy, std::unique_ptr<Component>(c), *source.type_);
-            map[KeyOf(source)] = c;
+            map.emplace_back(KeyOf(source), c);
             clones.push_back(c);
         }
     }
+    std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return copies.front();
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, const glm::vec3* position,
                                const glm::quat* rotation) {
     ++deferLifecycle_;
-    std::unordered_map<uint64_t, Object*> map;
+    CopyMap map;
     std::vector<Component*> clones;
     GameObject* root = CloneTree(original, parent, map, clones);
 
     class Remap : public RefVisitor {
     public:
-        explicit Remap(const std::unordered_map<uint64_t, Object*>& m) : map_(m) {}
+        explicit Remap(const CopyMap& m) : map_(m) {}
         void Visit(const char*, RefBase& ref, bool) override {
             if (ref.index == 0) return;
-            auto it = map_.find(KeyOf(ref));
-            if (it == map_.end()) return;
+            const uint64_t key = KeyOf(ref);
+            auto it = std::lower_bound(map_.begin(), map_.end(), key,
+                                       [](const auto& entry, uint64_t k) { return entry.first < k; });
+            if (it == map_.end() || it->first != key) return;
             ref.index = it->second->slotIndex();
             ref.gen = it->second->generation();
         }
 
     private:
-        const std::unordered_map<uint64_t, Object*>& map_;
+        const CopyMap& map_;
     } remap(map);
     for (Component* c : clones) c->VisitRefs(remap);
 

@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PagedVector.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -90,7 +91,8 @@ public:
     static constexpr double kMinFixedDeltaTime = 1e-4;
 
     // --- Objects ------------------------------------------------------------------------------------
-    GameObject* CreateGameObject(std::string name, Transform* parent, bool isTemplate);
+    GameObject* CreateGameObject(std::string name, Transform* parent, bool isTemplate,
+                                 size_t componentCapacity = 1);
     GameObject* Instantiate(const GameObject& original, Transform* parent,
                             const glm::vec3* position = nullptr, const glm::quat* rotation = nullptr);
     void Destroy(Object* object, double delaySeconds = 0);
@@ -195,7 +197,10 @@ private:
     void Unregister(Object& object);
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
-    static std::vector<Ref<Transform>> ChildrenOf(const Transform& t);
+    /// Pushes handles to the children of `t` as they are now onto the walk stack; returns where they begin
+    /// (they end at the stack's size). The caller drops them again with PopChildren.
+    size_t PushChildren(const Transform& t);
+    void PopChildren(size_t begin) { walkStack_.resize(begin); }
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void AddToLists(Component& c);
@@ -220,8 +225,10 @@ private:
     std::shared_ptr<AsyncOperation> RequestAsync(const RegisteredScene* scene);
     bool LoadNow(const RegisteredScene* scene);
     void RunHooks(Phase phase);
-    GameObject* CloneTree(const GameObject& original, Transform* parent,
-                          std::unordered_map<uint64_t, Object*>& map, std::vector<Component*>& clones);
+    /// An original's key (KeyOf) and its copy, sorted by key once the tree is copied.
+    using CopyMap = std::vector<std::pair<uint64_t, Object*>>;
+    GameObject* CloneTree(const GameObject& original, Transform* parent, CopyMap& map,
+                          std::vector<Component*>& clones);
     void ActivateScene(SceneData& scene);
     void MoveToScene(Transform& root, SceneData* scene);
     std::string PathOf(const GameObject& object) const;
@@ -232,10 +239,10 @@ private:
 
     static World* current_;
 
-    std::vector<Slot> slots_;
+    PagedVector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     size_t liveObjects_ = 0;
-    std::vector<std::unique_ptr<GameObject>> owned_;
+    PagedVector<std::unique_ptr<GameObject>> owned_;
 
     std::vector<std::unique_ptr<SceneData>> scenes_;
     SceneData* active_ = nullptr;
@@ -248,6 +255,8 @@ private:
 
     UpdateList lists_[3];
     std::vector<Component*> pendingStarts_;
+    std::vector<Component*> startBatch_;    // the starts being run; kept to keep its memory
+    std::vector<Ref<Transform>> walkStack_; // the children of each Activate/Deactivate walk in progress
 
     RoutineScheduler routines_;
 

@@ -226,6 +226,13 @@ bool NavMesh::Build() {
         return false;
     }
     polygons_ = built.polygons;
+    // The crowd's thread starts with the scene and runs once here: left to the first agent, its creation
+    // and first run (far slower than any later wake-up) would fall in a frame of the level.
+    if (!worker_ && !stepInline_) {
+        worker_ = std::make_unique<WorkerThread>();
+        worker_->Start([] {});
+        worker_->Wait();
+    }
     return true;
 }
 

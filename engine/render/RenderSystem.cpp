@@ -25,6 +25,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StreamBuffer.h"
+#include "engine/render/TextMesh.h"
 #if __has_include("engine/render/UiRenderer.h")
 #include "engine/render/UiRenderer.h"
 #define TOWER_HAS_UI_RENDERER 1
@@ -103,7 +104,9 @@ RenderSystem::RenderSystem(World& world)
 #ifdef TOWER_HAS_UI_RENDERER
     // The UI drawer is the default overlay and world-text drawer; a caller may replace either.
     overlay_ = [this](int width, int height) { world_.Service<UiRenderer>().Draw(width, height); };
-    worldText_ = [this](const Camera& camera) { world_.Service<UiRenderer>().DrawWorldText(camera); };
+    worldText_ = [this](const Camera& camera) {
+        world_.Service<UiRenderer>().DrawWorldText(camera, worldTexts_);
+    };
 #endif
     world.AddPhaseHook(Phase::Render, [this] {
         if (!contextReady_) return;
@@ -347,17 +350,25 @@ RenderSystem::Kind RenderSystem::KindOf(const Component& component) {
         kind = Kind::Line;
     else if (dynamic_cast<const ParticleSystem*>(&component))
         kind = Kind::Particles;
+    else if (dynamic_cast<const TextMesh*>(&component))
+        kind = Kind::Text;
     kinds_.emplace(type, kind);
     return kind;
 }
 
 void RenderSystem::GatherDrawables() {
     drawables_.clear();
+    worldTexts_.clear();
     world_.ForEachObject(
         [&](GameObject& object) {
             for (size_t i = 0; i < object.componentCount(); ++i) {
                 Component* c = object.componentAt(i);
                 const Kind kind = KindOf(*c);
+                // The text drawer decides which texts show, as it does when it looks for them itself.
+                if (kind == Kind::Text) {
+                    if (!c->isDestroyPending()) worldTexts_.push_back(static_cast<const TextMesh*>(c));
+                    continue;
+                }
                 if (kind == Kind::None || !c->isActiveAndEnabled()) continue;
                 Drawable d{c, kind, 0, glm::mat4(1.0f)};
                 switch (kind) {
@@ -376,6 +387,7 @@ void RenderSystem::GatherDrawables() {
                     d.layer = static_cast<const ParticleSystem*>(c)->layer;
                     break;
                 case Kind::None:
+                case Kind::Text:
                     break;
                 }
                 drawables_.push_back(d);
@@ -446,6 +458,7 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first, int width, int h
             break;
         }
         case Kind::None:
+        case Kind::Text:
             break;
         }
     }

@@ -30,6 +30,7 @@ namespace engine {
 class Camera;
 class Mesh;
 class Shader;
+class TextMesh;
 
 class RenderSystem : public WorldService {
 public:
@@ -93,7 +94,7 @@ private:
     const Mesh& MeshNamed(const std::string& name, bool low);
     /// What the frame draws, gathered once for all cameras: each enabled renderer with its layer and,
     /// for meshes and sprites, its matrix.
-    enum class Kind { None, Mesh, Sprite, Line, Particles };
+    enum class Kind { None, Mesh, Sprite, Line, Particles, Text };
     struct Drawable {
         const Component* component;
         Kind kind;
@@ -113,6 +114,8 @@ private:
     bool glFailed_ = false;
     std::function<void(int, int)> overlay_;
     std::function<void(const Camera&)> worldText_;
+    // The world's floating texts, found by the frame's one walk for all cameras.
+    std::vector<const TextMesh*> worldTexts_;
     glm::vec3 lightDirection_;
     glm::vec3 lightColor_{1.0f, 0.97f, 0.9f};
     glm::vec3 ambient_{0.38f, 0.4f, 0.45f};

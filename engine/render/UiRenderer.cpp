@@ -134,10 +134,7 @@ void UiRenderer::BuildCanvases(int width, int height) {
 }
 
 void UiRenderer::BuildWorldText(const Camera& camera) {
-    vertices_.clear();
-    batches_.clear();
-    std::vector<const TextMesh*>& texts = texts_;
-    texts.clear();
+    texts_.clear();
     world_.ForEachObject(
         [this](GameObject& o) {
             for (size_t i = 0; i < o.componentCount(); ++i)
@@ -145,6 +142,12 @@ void UiRenderer::BuildWorldText(const Camera& camera) {
                     texts_.push_back(t);
         },
         false);
+    BuildWorldText(camera, texts_);
+}
+
+void UiRenderer::BuildWorldText(const Camera& camera, const std::vector<const TextMesh*>& texts) {
+    vertices_.clear();
+    batches_.clear();
     if (texts.empty() || !font()) return;
     const glm::vec3 right = camera.transform()->right(), up = camera.transform()->up();
     const float lineHeightPerSize = font_->LineHeight(1.0f);
@@ -168,6 +171,12 @@ void UiRenderer::BuildWorldText(const Camera& camera) {
 
 void UiRenderer::DrawWorldText(const Camera& camera) {
     BuildWorldText(camera);
+    if (batches_.empty() || !PrepareGl()) return;
+    Submit();
+}
+
+void UiRenderer::DrawWorldText(const Camera& camera, const std::vector<const TextMesh*>& texts) {
+    BuildWorldText(camera, texts);
     if (batches_.empty() || !PrepareGl()) return;
     Submit();
 }

@@ -30,6 +30,9 @@ public:
     /// Draws the floating texts of the world as seen by `camera`, facing it, depth-tested. Needs a
     /// current GL context.
     void DrawWorldText(const Camera& camera);
+    /// The same for `texts`, the world's texts in hierarchy order as a walk of the world finds them (the
+    /// render system's own walk of the frame), so each camera need not walk the world again.
+    void DrawWorldText(const Camera& camera, const std::vector<const TextMesh*>& texts);
 
     /// Frees the GL objects while the context they were made in is current, or only forgets them when it
     /// is gone; they are made again on the next draw (the atlas uploaded afresh). The RenderSystem's
@@ -49,6 +52,7 @@ public:
     void BuildCanvases(int width, int height);
     /// The same for the world's floating texts seen by `camera`: one range, depth-tested.
     void BuildWorldText(const Camera& camera);
+    void BuildWorldText(const Camera& camera, const std::vector<const TextMesh*>& texts);
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<Batch>& batches() const { return batches_; }
 

@@ -157,7 +157,7 @@ protected:
     }
 
     static void Kill(EnemyController* enemy, bool isChakri) {
-        enemy->healthController->health = 0;
+        enemy->healthController->Init(enemy->uId, 0);
         Actions::OnDeath.Raise(enemy->uId, isChakri);
     }
 
@@ -553,6 +553,20 @@ TEST_F(EnemyTest, ADeathEventKillsOnlyEnemiesWithoutHealthWithThatEventsChakriFl
     EXPECT_NE(GameObject::Find("RunnerHead"), nullptr) << "the Chakri flag of the event applies";
     RunFor(0.3);
     EXPECT_EQ(alive->headTransform->transform()->localScale(), headScale);
+}
+
+TEST_F(EnemyTest, AnEnemyThatRanOutOfHealthWhileDisabledDiesAtTheFirstDeathOnceEnabled) {
+    EnemyController* drained = Spawn(EnemyType::Type1, {10, 0, 10});
+    EnemyController* other = Spawn(EnemyType::Type2, {-10, 0, 10});
+    Step();
+    drained->SetEnabled(false);
+    drained->healthController->TakeDamage(drained->properties.health + 1, false, true);
+    EXPECT_FALSE(drained->isDie) << "its own death event found it disabled";
+    Kill(other, false);
+    EXPECT_FALSE(drained->isDie) << "still disabled";
+    drained->SetEnabled(true);
+    Actions::OnDeath.Raise(other->uId, false);
+    EXPECT_TRUE(drained->isDie);
 }
 
 TEST_F(EnemyTest, AChakriKillThrowsTheHeadAndAnyOtherKillKeepsIt) {

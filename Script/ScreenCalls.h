@@ -14,10 +14,11 @@
 
 namespace screen_calls {
 
-/// A float as the player reads it, in the shortest form that gives it back: "2", "1.5", "0.25".
+/// A float as the player reads it, in the shortest form that gives it back and never with an exponent: "2",
+/// "1.5", "0.25", "100000".
 inline std::string NumberText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 

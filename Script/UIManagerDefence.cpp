@@ -19,11 +19,14 @@ using screen_calls::SetObjectShown;
 using screen_calls::SetShown;
 using screen_calls::SetText;
 
-// The entry at `level` of `table`, or `fallback` (logged) when the scene's table does not reach it.
+// The entry at `level` of `table`; a stored level outside the table reads as the nearest level it has, as
+// the defence card shows it. `fallback` (logged) only when the scene has no table at all.
 float DefenceValue(const std::shared_ptr<DefenceData>& table, int level, const char* name, float fallback) {
-    if (table && level >= 0 && level < static_cast<int>(table->data.size())) return table->data[level].damage;
-    engine::Debug::LogError(std::string("UIManager: the ") + name + " table has no entry for level " +
-                            std::to_string(level));
+    if (table && !table->data.empty())
+        return table
+            ->data[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(table->data.size()) - 1))]
+            .damage;
+    engine::Debug::LogError(std::string("UIManager: there is no ") + name + " table");
     return fallback;
 }
 
@@ -69,12 +72,13 @@ bool IsPlaced(DefenceType type) {
 } // namespace
 
 void UIManager::OnEnable() {
-    // One defence only, the first saved in this order; the other slot stays as the scene has it.
+    // Each slot gets its saved defence back. Lava wins over Sand and Wall over Spikes should both flags of a
+    // slot be set; a passive defence left out would keep its flag, and its card would refuse to place it.
     if (PlayerDataPrefs::IsLavaOn())
         ActiveDefenceObject(DefenceType::Lava);
     else if (PlayerDataPrefs::IsSandOn())
         ActiveDefenceObject(DefenceType::Sand);
-    else if (PlayerDataPrefs::IsWallOn())
+    if (PlayerDataPrefs::IsWallOn())
         ActiveDefenceObject(DefenceType::Wall);
     else if (PlayerDataPrefs::IsSpikeOn())
         ActiveDefenceObject(DefenceType::Spike);

@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EnvironmentSceneTest.h"
 #include "ScreenLookup.h"
 #include "Script/Actions.h"
 #include "Script/DefenceUpgradeItemScript.h"
+#include "Script/ScreenCalls.h"
 #include "Script/Wall.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -66,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(DefenceScreenTest, AtSceneStartOnlyTheFirstSavedDefenceInTheOrderLavaSandWallSpikeIsPlaced) {
+TEST_F(DefenceScreenTest, AtSceneStartEachSlotGetsItsSavedDefenceBackLavaBeforeSandAndWallBeforeSpikes) {
     PlayerDataPrefs::SetSpikeLevel(2);
     PlayerDataPrefs::SetWallLevel(3);
     {
@@ -81,10 +83,9 @@ TEST_F(DefenceScreenTest, AtSceneStartOnlyTheFirstSavedDefenceInTheOrderLavaSand
         EXPECT_EQ(screens->groundDefence->tag(), "Sand");
         EXPECT_EQ(PatchMaterial(*screens), "Sand");
         EXPECT_EQ(screens->activeDefenceName, "sand");
-        EXPECT_EQ(screens->passiveDefenceName, "");
-        EXPECT_EQ(Active(screens->spikeObjects), OnlyLevel(screens->spikeObjects.size(), 0))
-            << "only one defence comes back";
-        EXPECT_TRUE(PlayerDataPrefs::IsSpikeOn()) << "its flag stays";
+        EXPECT_EQ(Active(screens->spikeObjects), OnlyLevel(screens->spikeObjects.size(), 2))
+            << "the passive slot comes back too";
+        EXPECT_EQ(screens->passiveDefenceName, "spike");
     }
     PlayerDataPrefs::SetIsSandOn(false);
     PlayerDataPrefs::SetIsSpikeOn(false);
@@ -97,14 +98,39 @@ TEST_F(DefenceScreenTest, AtSceneStartOnlyTheFirstSavedDefenceInTheOrderLavaSand
     }
     PlayerDataPrefs::SetIsSpikeOn(false);
     {
+        // Both flags of a slot set (a hand-edited or old save): one defence per slot, the flags made to
+        // agree.
         UIManager* screens = Load(12, {&PlayerDataPrefs::SetIsLavaOn, &PlayerDataPrefs::SetIsWallOn,
-                                       &PlayerDataPrefs::SetIsSandOn});
+                                       &PlayerDataPrefs::SetIsSandOn, &PlayerDataPrefs::SetIsSpikeOn});
         EXPECT_EQ(screens->groundDefence->tag(), "Lava");
         EXPECT_EQ(PatchMaterial(*screens), "Lava");
-        EXPECT_EQ(Active(screens->wallObjects), OnlyLevel(screens->wallObjects.size(), 0));
-        EXPECT_TRUE(PlayerDataPrefs::IsWallOn());
+        EXPECT_EQ(Active(screens->wallObjects), OnlyLevel(screens->wallObjects.size(), 3));
+        EXPECT_EQ(Active(screens->spikeObjects), OnlyLevel(screens->spikeObjects.size(), 0));
+        EXPECT_NEAR(screens->wallObjects[2]->GetComponent<Wall>()->wallHealth, screens->GetWallHealth(), 1e-6)
+            << "the wall placed at scene start stands at the full health of its level";
         EXPECT_FALSE(PlayerDataPrefs::IsSandOn()) << "placing Lava clears Sand";
+        EXPECT_FALSE(PlayerDataPrefs::IsSpikeOn()) << "placing the Wall clears Spikes";
     }
+}
+
+TEST_F(DefenceScreenTest, AStoredLevelOutsideItsTableReadsAsTheNearestLevelInTheCardAndTheField) {
+    PlayerDataPrefs::SetSandLevel(99);
+    PlayerDataPrefs::SetLavaLevel(-3);
+    UIManager* screens = Load(12);
+    EXPECT_FLOAT_EQ(screens->GetSandSlowRate(), screens->sandData->data.back().damage);
+    EXPECT_FLOAT_EQ(screens->GetLavaDamageRate(), screens->lavaData->data.front().damage);
+    OpenDefenceTab(*screens);
+    DefenceUpgradeItemScript* sand = Card("SandCard");
+    ASSERT_NE(sand, nullptr);
+    EXPECT_EQ(sand->levelText->text(), "LVL. " + std::to_string(screens->sandData->data.size() - 1));
+    EXPECT_EQ(sand->currentDamageText->text(),
+              screen_calls::NumberText(screens->sandData->data.back().damage));
+}
+
+TEST(DefenceNumberTextTest, FloatsReadInTheShortestPlainForm) {
+    const std::pair<float, const char*> cases[] = {{2, "2"},           {1.5f, "1.5"},        {0.25f, "0.25"},
+                                                   {100000, "100000"}, {1000000, "1000000"}, {0, "0"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(screen_calls::NumberText(value), text) << value;
 }
 
 TEST_F(DefenceScreenTest, TheGroundSlotAndThePassiveSlotEachHoldOneDefenceAndNeverTouchEachOther) {

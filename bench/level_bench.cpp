@@ -4,10 +4,13 @@
 // those while the field holds at least nine tenths of the crowd. One level per size; sizes run smallest
 // first in one process, the memory high-water mark reset between them.
 //
-// BM_Level (headless). At size, frames alternate in blocks between the crowd stepping on its worker (as
-// the game runs) and stepping inline on the game thread (the first frame of each block is left out):
-//   game_thread_us   worker frames: the frame's wall time less its wait for the crowd (median)
-//   crowd_step_us    worker frames: the crowd's own step (dtCrowd::update) on the worker (median)
+// BM_Level (headless). At size, frames alternate in blocks between the crowd stepping as the game runs it
+// ("worker frames": on its worker, or on the game thread while its recent steps cost under about 25 µs,
+// as at 10 enemies, where the wait is then 0) and stepping inline on the game thread by force (the first
+// frame of each block is left out):
+//   game_thread_us   worker frames: the frame's wall time less its wait for the crowd (median); a small
+//                    crowd's step run on the game thread is inside it
+//   crowd_step_us    worker frames: the crowd's own step (dtCrowd::update), on whichever thread (median)
 //   wait_us          worker frames: the game thread's wait for that step (median)
 //   frame_wall_us    worker frames: the frame's wall time (median)
 //   total_work_us    inline frames: the frame's wall time, all of its work on one thread (median)

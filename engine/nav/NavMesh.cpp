@@ -44,6 +44,11 @@ float Flat(glm::vec3 a, glm::vec3 b) {
 // Large frames are cut into steps no longer than this, so a slow frame does not throw agents past corners.
 constexpr float kMaxStep = 0.05f;
 constexpr int kMaxSteps = 8;
+// A step cheaper than about a thread's wake-up and hand-back runs on the game thread; the gap between the
+// two bounds keeps a crowd near the line from switching every frame.
+constexpr double kHereBelowSeconds = 25e-6;
+constexpr double kWorkerAboveSeconds = 60e-6;
+constexpr double kRecentWeight = 0.1; // of each new step in the running figure
 // Below this speed an agent keeps its facing.
 constexpr float kTurnSpeed = 0.05f;
 // Slack for a waiting agent to walk on, and the least distance an arrived one may be pushed before it does.
@@ -149,6 +154,7 @@ void NavMesh::RunStep() {
     const Clock::time_point begin = Clock::now();
     for (int s = 0; s < stepCount_; ++s) crowd_->update(stepLength_, nullptr);
     stepSeconds_ = Seconds(begin, Clock::now());
+    recentStepSeconds_ += kRecentWeight * (stepSeconds_ - recentStepSeconds_);
 }
 
 void NavMesh::SetStepInline(bool inlineStep) {
@@ -952,8 +958,11 @@ void NavMesh::Update() {
         stepCount_ = steps;
         stepLength_ = step;
         stepInFlight_ = true;
-        stepOnWorker_ = !stepInline_;
-        if (stepInline_) {
+        if (smallStepHere_ && recentStepSeconds_ > kWorkerAboveSeconds) smallStepHere_ = false;
+        if (!smallStepHere_ && recentStepSeconds_ < kHereBelowSeconds) smallStepHere_ = true;
+        const bool here = stepInline_ || smallStepHere_;
+        stepOnWorker_ = !here;
+        if (here) {
             RunStep();
             lastCrowdSeconds_ = stepSeconds_;
             finishedAtFrame_ = world_.frameCount();

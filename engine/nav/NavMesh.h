@@ -174,6 +174,10 @@ private:
     bool stepInFlight_ = false;
     bool stepOnWorker_ = false; // the step in flight runs on the worker
     bool stepInline_ = false;
+    // A small crowd steps on the game thread: waking the worker and handing the step back costs more than a
+    // step of a few agents. Decided from the recent steps' cost, with a gap so it does not flip every frame.
+    bool smallStepHere_ = true;
+    double recentStepSeconds_ = 0;
     float stepDt_ = 0;       // the scaled time of the step in flight
     int stepCount_ = 0;      // cut into this many crowd updates
     float stepLength_ = 0;   // of this length each

@@ -173,7 +173,7 @@ void Clear(Store& store) {
 
 } // namespace
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     auto found = S().ints.find(key);
     return found == S().ints.end() ? defaultValue : found->second;
 }
@@ -185,7 +185,7 @@ void PlayerPrefs::SetInt(const std::string& key, int value) {
     MarkChanged();
 }
 
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     auto found = S().floats.find(key);
     return found == S().floats.end() ? defaultValue : found->second;
 }
@@ -210,7 +210,7 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     MarkChanged();
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) {
+bool PlayerPrefs::HasKey(std::string_view key) {
     return S().ints.contains(key) || S().floats.contains(key) || S().strings.contains(key);
 }
 

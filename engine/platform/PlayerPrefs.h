@@ -4,20 +4,21 @@
 // It saves when asked, when closed, and on its own every few seconds of real time while something changed.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 class PlayerPrefs {
 public:
-    static int GetInt(const std::string& key, int defaultValue = 0);
+    static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
-    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0);
     static void SetFloat(const std::string& key, float value);
     static std::string GetString(const std::string& key, std::string defaultValue = "");
     static void SetString(const std::string& key, const std::string& value);
 
     /// True when `key` holds a value of any type.
-    static bool HasKey(const std::string& key);
+    static bool HasKey(std::string_view key);
     /// Removes `key` from all three types.
     static void DeleteKey(const std::string& key);
     static void DeleteAll();

@@ -4,6 +4,7 @@
 // level, step bar, damage and next price). The spawn fills `buildData` and shows both panels before the
 // first frame; the first frame sets up health and the mounted gun. Every frame it fires that gun at the
 // enemy it has claimed (BuildingFiring.cpp).
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,12 @@ private:
     enum class Release { None, Bullet, Flame, Tesla, Grenade };
     /// The 0.1 s turn of the hand to `aim`, then `release` with `record`.
     void Turn(glm::quat aim, Release release, const ShotRecord& record);
+    // The records of the turns under way, in a ring: a turn's completion carries only its slot, small
+    // enough to be kept without an allocation per shot. A turn lasts 0.1 s, so the slots run out only for
+    // a gun firing more than 160 times a second.
+    static constexpr size_t kTurnSlots = 16;
+    std::array<ShotRecord, kTurnSlots> turnRecords_{};
+    uint8_t nextTurnRecord_ = 0;
     void ReleaseShot(Release release, const ShotRecord& record);
     void FireBullet(glm::vec3 directionToEnemy);
     void ThrowGrenade(glm::vec3 directionToEnemy);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -167,11 +168,18 @@ void Building::Turn(glm::quat aim, Release release, const ShotRecord& record) {
         turn = engine::Tween::To(
             *this, [] { return 0.0f; }, [](float) {}, 1.0f, kTurnSeconds);
     if (release == Release::None) return;
-    turn.OnComplete([release, record] {
-        Building* building = record.building.get();
+    const uint8_t slot = nextTurnRecord_;
+    nextTurnRecord_ = static_cast<uint8_t>((slot + 1) % kTurnSlots);
+    turnRecords_[slot] = record;
+    const engine::Ref<Building> self = record.building;
+    const auto release_ = [self, slot, release] {
+        Building* building = self.get();
         if (!building || !building->isActiveAndEnabled()) return; // gone, or switched off, meanwhile
-        building->ReleaseShot(release, record);
-    });
+        building->ReleaseShot(release, building->turnRecords_[slot]);
+    };
+    // Small and plain enough for the completion to hold it in place rather than on the heap.
+    static_assert(sizeof(release_) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(release_)>);
+    turn.OnComplete(release_);
 }
 
 void Building::ReleaseShot(Release release, const ShotRecord& record) {

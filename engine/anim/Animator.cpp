@@ -45,6 +45,8 @@ void Animator::AddTransition(const std::string& from, const std::string& paramet
                              const std::string& to) {
     if (!from.empty()) AddState(from);
     AddState(to);
+    // The parameter exists (false) from here on, so setting it in play never grows the table.
+    bools_.try_emplace(parameter, false);
     transitions_.push_back({from, parameter, value, to});
 }
 

@@ -582,7 +582,9 @@ void World::ProcessDestruction() {
         }
     }
     while (!destroyQueue_.empty()) {
-        std::vector<RefBase> batch;
+        // The batch takes the memory kept from the last one, so a frame's destruction allocates nothing.
+        std::vector<RefBase> batch = std::move(spareDestroyBatch_);
+        batch.clear();
         batch.swap(destroyQueue_);
         for (const RefBase& ref : batch) {
             Object* o = ref.Resolve();
@@ -592,6 +594,8 @@ void World::ProcessDestruction() {
             else
                 DestroyComponentNow(*static_cast<Component*>(o));
         }
+        batch.clear();
+        if (batch.capacity() > spareDestroyBatch_.capacity()) spareDestroyBatch_.swap(batch);
     }
 }
 

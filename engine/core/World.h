@@ -261,6 +261,7 @@ private:
     RoutineScheduler routines_;
 
     std::vector<RefBase> destroyQueue_;
+    std::vector<RefBase> spareDestroyBatch_; // the last batch's memory, for the next
     std::vector<TimedDestroy> timedDestroys_;
 
     struct Hook {

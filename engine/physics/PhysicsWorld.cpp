@@ -138,7 +138,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btScalar fraction;
         btVector3 normal;
     };
-    std::vector<Hit> hits;
+    explicit RayCollector(std::vector<Hit>& kept) : hits(kept) { hits.clear(); }
+    std::vector<Hit>& hits; // the world's kept memory: a ray test allocates nothing once it has grown
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -341,6 +342,9 @@ int TouchDirectly(const ColliderBinding& x, const ColliderBinding& y) {
 } // namespace
 
 struct PhysicsWorld::Impl {
+    // Kept between ray tests so that a query in every frame allocates nothing.
+    std::vector<RayCollector::Hit> rayHits;
+    std::vector<RaycastHit> rayFound;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -963,22 +967,29 @@ void PhysicsWorld::Step(float seconds) {
 void PhysicsWorld::Sync() { impl_->Sync(); }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
-    std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    std::vector<RaycastHit>& found = impl_->rayFound;
+    RaycastInto(ray, maxDistance, found);
+    if (found.empty()) return false;
+    hit = found.front();
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance) {
-    impl_->Sync();
     std::vector<RaycastHit> out;
+    RaycastInto(ray, maxDistance, out);
+    return out;
+}
+
+void PhysicsWorld::RaycastInto(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out) {
+    impl_->Sync();
+    out.clear();
     // Beyond the reach there is nothing to hit, and a finite but huge length would lose all precision.
     const float length = std::min(maxDistance, impl_->Reach(ray.origin));
     const float directionLength = glm::length(ray.direction);
-    if (!(length > 0) || !(directionLength > 0)) return out;
+    if (!(length > 0) || !(directionLength > 0)) return;
     const glm::vec3 direction = ray.direction / directionLength;
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + direction * length);
-    RayCollector collector;
+    RayCollector collector(impl_->rayHits);
     impl_->dynamics.rayTest(from, to, collector);
     for (const auto& h : collector.hits) {
         Collider* c = h.binding->collider;
@@ -998,7 +1009,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     }
     std::sort(out.begin(), out.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return out;
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,

@@ -69,6 +69,8 @@ public:
     struct Impl;
 
 private:
+    /// The hits of `ray` into `out` (emptied first), nearest first, one per collider.
+    void RaycastInto(const Ray& ray, float maxDistance, std::vector<RaycastHit>& out);
     World& world_;
     std::unique_ptr<Impl> impl_;
     double lastStepSeconds_ = 0;

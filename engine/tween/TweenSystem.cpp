@@ -51,7 +51,7 @@ uint64_t TweenSystem::Start(Object& target, Property property, glm::vec4 to, dou
 
 uint64_t TweenSystem::StartCustom(Object& target, std::function<float()> get, std::function<void(float)> set,
                                   float to, double duration) {
-    auto calls = std::make_unique<Callbacks>();
+    auto calls = NewCalls();
     calls->getFloat = std::move(get);
     calls->setFloat = std::move(set);
     return Add(target, Property::CustomFloat, glm::vec4(to, 0, 0, 0), duration, std::move(calls));
@@ -59,7 +59,7 @@ uint64_t TweenSystem::StartCustom(Object& target, std::function<float()> get, st
 
 uint64_t TweenSystem::StartCustom(Object& target, std::function<glm::vec3()> get,
                                   std::function<void(glm::vec3)> set, glm::vec3 to, double duration) {
-    auto calls = std::make_unique<Callbacks>();
+    auto calls = NewCalls();
     calls->getVec3 = std::move(get);
     calls->setVec3 = std::move(set);
     return Add(target, Property::CustomVec3, glm::vec4(to, 0), duration, std::move(calls));
@@ -328,7 +328,7 @@ void TweenSystem::SetOnComplete(uint64_t id, std::function<void()> fn) {
     const size_t index = static_cast<size_t>(i);
     Record& r = records_[index];
     if (IsLive(r.state)) {
-        if (!r.calls) r.calls = std::make_unique<Callbacks>();
+        if (!r.calls) r.calls = NewCalls();
         r.calls->onComplete = std::move(fn);
     } else if (r.state == State::Applied) {
         // Completed inside the statement that made it: the completion belongs to that moment too.
@@ -375,8 +375,20 @@ int TweenSystem::KillTarget(const Object& target, bool complete) {
     return killed;
 }
 
+std::unique_ptr<TweenSystem::Callbacks> TweenSystem::NewCalls() {
+    if (spareCalls_.empty()) return std::make_unique<Callbacks>();
+    std::unique_ptr<Callbacks> calls = std::move(spareCalls_.back());
+    spareCalls_.pop_back();
+    return calls;
+}
+
 void TweenSystem::Compact() {
     if (!hasStale_) return;
+    for (Record& r : records_)
+        if (!IsLive(r.state) && r.calls) {
+            *r.calls = Callbacks{}; // lets go of what the callbacks held
+            spareCalls_.push_back(std::move(r.calls));
+        }
     // Stable, so the records stay sorted by id; moving them allocates nothing.
     records_.erase(
         std::remove_if(records_.begin(), records_.end(), [](const Record& r) { return !IsLive(r.state); }),

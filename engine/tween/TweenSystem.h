@@ -99,6 +99,9 @@ private:
                          glm::vec3 to, double duration);
     uint64_t Add(Object& target, Property property, glm::vec4 to, double duration,
                  std::unique_ptr<Callbacks> calls);
+    /// An empty set of callbacks, from those of finished tweens where one is spare: a steady stream of
+    /// tweens with completions allocates none.
+    std::unique_ptr<Callbacks> NewCalls();
     /// Index of the record with `id` (records stay sorted by id), or -1.
     std::ptrdiff_t IndexOf(uint64_t id) const;
     /// The target when it exists and is not on its way out (nor its object, nor any parent of it).
@@ -116,6 +119,7 @@ private:
 
     World& world_;
     std::vector<Record> records_; // sorted by id
+    std::vector<std::unique_ptr<Callbacks>> spareCalls_;
     uint64_t nextId_ = 1;
     int active_ = 0;
     bool hasStale_ = false; // records that are no longer live wait for the next compaction

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,27 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCompletes) {
     h.Kill(true);
     Frames(200);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, AFinishedTweenLetsGoOfItsCallbacksAndTheirCapturesAndANewTweenStartsWithNone) {
+    Transform* t = Make()->transform();
+    auto held = std::make_shared<int>(0);
+    int completions = 0;
+    // One tween completes, one is killed: both hand back what their callbacks captured.
+    Tween::LocalMoveY(*t, 8, 0.1).OnComplete([held, &completions] { ++completions; });
+    Tween::To(
+        *t, [held] { return 0.0f; }, [](float) {}, 1.0f, 5)
+        .Kill();
+    EXPECT_EQ(held.use_count(), 3);
+    Frames(10);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(held.use_count(), 1);
+
+    // A tween made after them carries none of their callbacks.
+    Tween::LocalMoveY(*t, 0, 0.1);
+    Frames(10);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FLOAT_EQ(t->localPosition().y, 0);
 }
 
 TEST_F(TweenTest, DestroyedTargetEndsQuietly) {

@@ -1,5 +1,6 @@
 #pragma once
 // A defence's table: entry L describes defence level L, entry 0 the not-yet-bought state.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,4 +19,7 @@ struct DefenceDetails {
 struct DefenceData {
     DefenceType type{};
     std::vector<DefenceDetails> data;
+
+    /// A stored level as the table can show it: outside the table, its nearest level. Needs an entry.
+    int NearestLevel(int level) const { return std::clamp(level, 0, static_cast<int>(data.size()) - 1); }
 };

@@ -1,10 +1,9 @@
 #include "Script/DefenceUpgradeItemScript.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "Script/Actions.h"
+#include "Script/DefenceKeys.h"
 #include "Script/PlayerDataPrefs.h"
 #include "Script/ScreenCalls.h"
 #include "Script/UIManager.h"
@@ -23,24 +22,8 @@ using screen_calls::ShowAlert;
 // The unlock needs a stored level above this.
 constexpr int kUnlockAfterLevel = 10;
 
-// What each defence's card reads and writes, by DefenceType value.
-struct DefenceKeys {
-    int (*level)();
-    void (*setLevel)(int);
-    bool (*placed)();
-    const char* valueTitle;
-};
-constexpr DefenceKeys kKeys[] = {
-    {&PlayerDataPrefs::SandLevel, &PlayerDataPrefs::SetSandLevel, &PlayerDataPrefs::IsSandOn, "Slow Rate"},
-    {&PlayerDataPrefs::LavaLevel, &PlayerDataPrefs::SetLavaLevel, &PlayerDataPrefs::IsLavaOn, "Damage Rate"},
-    {&PlayerDataPrefs::WallLevel, &PlayerDataPrefs::SetWallLevel, &PlayerDataPrefs::IsWallOn, "Wall Health"},
-    {&PlayerDataPrefs::SpikeLevel, &PlayerDataPrefs::SetSpikeLevel, &PlayerDataPrefs::IsSpikeOn,
-     "Damage Rate"},
-};
-
 const DefenceKeys* KeysOf(const std::shared_ptr<DefenceData>& table) {
-    const auto i = table ? static_cast<size_t>(table->type) : std::size(kKeys);
-    return i < std::size(kKeys) ? &kKeys[i] : nullptr;
+    return table ? ::KeysOf(table->type) : nullptr;
 }
 
 } // namespace
@@ -64,8 +47,7 @@ void DefenceUpgradeItemScript::SetDefenceAllData() {
         return;
     }
     SetText(damageTitleText, keys->valueTitle);
-    // A stored level outside the table reads as the nearest level it has.
-    currentLevel = std::clamp(keys->level(), 0, static_cast<int>(defenceData->data.size()) - 1);
+    currentLevel = defenceData->NearestLevel(keys->level());
     SetInteractable(selectBtnButton, !keys->placed());
 
     const DefenceDetails& entry = defenceData->data[static_cast<size_t>(currentLevel)];

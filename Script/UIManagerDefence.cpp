@@ -2,9 +2,11 @@
 // choice again at scene start), fills and runs the defence pop-up, sells the Energy Booster, and answers the
 // battlefield's questions about the strength of each defence.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "Script/Actions.h"
+#include "Script/DefenceKeys.h"
 #include "Script/PlayerDataPrefs.h"
 #include "Script/ScreenCalls.h"
 #include "Script/UIManager.h"
@@ -19,13 +21,26 @@ using screen_calls::SetObjectShown;
 using screen_calls::SetShown;
 using screen_calls::SetText;
 
-// The entry at `level` of `table`; a stored level outside the table reads as the nearest level it has, as
-// the defence card shows it. `fallback` (logged) only when the scene has no table at all.
-float DefenceValue(const std::shared_ptr<DefenceData>& table, int level, const char* name, float fallback) {
+// The field defence's table on the screen manager.
+const std::shared_ptr<DefenceData>& TableOf(const UIManager& screens, DefenceType type) {
+    switch (type) {
+    case DefenceType::Sand:
+        return screens.sandData;
+    case DefenceType::Lava:
+        return screens.lavaData;
+    case DefenceType::Wall:
+        return screens.wallData;
+    default:
+        return screens.spikeData;
+    }
+}
+
+// The `damage` of the entry at the field defence's stored level, read as the nearest level the table has
+// when it lies outside, as the defence card shows it. `fallback` (logged) only when the scene has no table.
+float DefenceValue(const UIManager& screens, DefenceType type, const char* name, float fallback) {
+    const std::shared_ptr<DefenceData>& table = TableOf(screens, type);
     if (table && !table->data.empty())
-        return table
-            ->data[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(table->data.size()) - 1))]
-            .damage;
+        return table->data[static_cast<size_t>(table->NearestLevel(KeysOf(type)->level()))].damage;
     engine::Debug::LogError(std::string("UIManager: there is no ") + name + " table");
     return fallback;
 }
@@ -39,35 +54,20 @@ void HideAll(const std::vector<engine::Ref<engine::GameObject>>& objects) {
     for (const auto& object : objects) SetShown(object, false);
 }
 
-// What the pop-up says of each defence, by DefenceType value.
+// What the pop-up says of each defence, by DefenceType value; the value's title of a field defence is its
+// card's.
 struct PopUpTexts {
     const char* name;
     const char* description;
-    const char* valueTitle;
 };
 constexpr PopUpTexts kPopUpTexts[] = {
-    {"SAND", "Sand will reduce the enemy's movement speed on the field", "Slow Rate"},
-    {"LAVA", "Lava will deal damage to enemies on the field", "Damage Rate"},
-    {"WALL", "The wall will block enemies from reaching the building", "Wall Health"},
-    {"SPIKE", "Spikes will deal damage to enemies on the field", "Damage Rate"},
-    {"Energy Booster", "The energy booster doubles the fire rate and damage of the building's weapon",
-     "Energy Fill Rate"},
+    {"SAND", "Sand will reduce the enemy's movement speed on the field"},
+    {"LAVA", "Lava will deal damage to enemies on the field"},
+    {"WALL", "The wall will block enemies from reaching the building"},
+    {"SPIKE", "Spikes will deal damage to enemies on the field"},
+    {"Energy Booster", "The energy booster doubles the fire rate and damage of the building's weapon"},
 };
-
-bool IsPlaced(DefenceType type) {
-    switch (type) {
-    case DefenceType::Sand:
-        return PlayerDataPrefs::IsSandOn();
-    case DefenceType::Lava:
-        return PlayerDataPrefs::IsLavaOn();
-    case DefenceType::Wall:
-        return PlayerDataPrefs::IsWallOn();
-    case DefenceType::Spike:
-        return PlayerDataPrefs::IsSpikeOn();
-    default:
-        return false;
-    }
-}
+constexpr const char* kBoosterValueTitle = "Energy Fill Rate";
 
 } // namespace
 
@@ -150,7 +150,7 @@ void UIManager::OpenDefenceUpgradeScreen(int currentLevel, DefenceType type) {
 
     if (type == DefenceType::EnergyBooster) {
         showLayout(true);
-        SetText(damageTitleText, texts.valueTitle);
+        SetText(damageTitleText, kBoosterValueTitle);
         if (engine::Image* icon = defenceIcon.get()) icon->sprite = energyIcon;
         SetText(currentLevelText, "New");
         SetText(currentDamageText, "0");
@@ -158,10 +158,7 @@ void UIManager::OpenDefenceUpgradeScreen(int currentLevel, DefenceType type) {
         SetText(costDiamondText, std::to_string(gameData ? gameData->energyBoosterUnlockCost : 0));
         SetText(nextLevelText, "LVL. 1");
     } else {
-        const std::shared_ptr<DefenceData>& table = type == DefenceType::Sand   ? sandData
-                                                    : type == DefenceType::Lava ? lavaData
-                                                    : type == DefenceType::Wall ? wallData
-                                                                                : spikeData;
+        const std::shared_ptr<DefenceData>& table = TableOf(*this, type);
         const int entries = table ? static_cast<int>(table->data.size()) : 0;
         if (entries == 0) engine::Debug::LogError(std::string("UIManager: no table for ") + texts.name);
         // A stored level below 0 reads as level 0; one at or past the last entry shows the maximum.
@@ -169,7 +166,7 @@ void UIManager::OpenDefenceUpgradeScreen(int currentLevel, DefenceType type) {
         if (level + 1 < entries) {
             const DefenceDetails& entry = table->data[static_cast<size_t>(level)];
             showLayout(true);
-            SetText(damageTitleText, texts.valueTitle);
+            SetText(damageTitleText, KeysOf(type)->valueTitle);
             if (engine::Image* icon = defenceIcon.get()) icon->sprite = entry.icon;
             SetText(currentLevelText, "LVL. " + std::to_string(level));
             SetText(currentDamageText, NumberText(entry.damage));
@@ -197,7 +194,7 @@ void UIManager::UpgradeSpecificDefence() {
     if (Actions::OnUpgradeDefence.Count() > 0) Actions::OnUpgradeDefence.Raise(type);
     if (type != DefenceType::EnergyBooster) {
         // A placed wall or spike set changes to the object of the new level.
-        if (IsPlaced(type)) ActiveDefenceObject(type);
+        if (const DefenceKeys* keys = KeysOf(type); keys && keys->placed()) ActiveDefenceObject(type);
         return;
     }
     if (PlayerDataPrefs::IsEnergyBooster()) {
@@ -219,21 +216,17 @@ void UIManager::UpgradeSpecificDefence() {
         lock->gameObject()->SetActive(!PlayerDataPrefs::IsEnergyBooster());
 }
 
-float UIManager::GetWallHealth() { return DefenceValue(wallData, PlayerDataPrefs::WallLevel(), "wall", 0); }
+float UIManager::GetWallHealth() { return DefenceValue(*this, DefenceType::Wall, "wall", 0); }
 
 float UIManager::GetSandSlowRate() {
-    const float rate = DefenceValue(sandData, PlayerDataPrefs::SandLevel(), "sand", 1);
+    const float rate = DefenceValue(*this, DefenceType::Sand, "sand", 1);
     // A divisor of an enemy's speed: zero or less would stop or reverse it.
     return rate > 0 ? rate : 1;
 }
 
-float UIManager::GetLavaDamageRate() {
-    return DefenceValue(lavaData, PlayerDataPrefs::LavaLevel(), "lava", 0);
-}
+float UIManager::GetLavaDamageRate() { return DefenceValue(*this, DefenceType::Lava, "lava", 0); }
 
-float UIManager::GetSpikeDamageRate() {
-    return DefenceValue(spikeData, PlayerDataPrefs::SpikeLevel(), "spike", 0);
-}
+float UIManager::GetSpikeDamageRate() { return DefenceValue(*this, DefenceType::Spike, "spike", 0); }
 
 void UIManager::RegisterDefenceMethods(engine::MethodTable& table) {
     table.Add<UIManager, &UIManager::CloseDefenceUpgradeScreen>("CloseDefenceUpgradeScreen");

@@ -84,6 +84,19 @@ bool FieldChecker::Bool(const json& object, const std::string& path, const char*
     return true;
 }
 
+bool FieldChecker::String(const json& object, const std::string& path, const char* name, std::string& out) {
+    const json& value = object.at(name);
+    if (!value.is_string())
+        return Fail(Member(path, name), "expected a string, found " + DescribeJson(value));
+    out = value.get<std::string>();
+    return true;
+}
+
+bool FieldChecker::Notes(const json& root) {
+    std::string notes;
+    return !root.contains("notes") || String(root, "", "notes", notes);
+}
+
 bool FieldChecker::List(const json& object, const std::string& path, const char* name) {
     const json& value = object.at(name);
     if (!value.is_array()) return Fail(Member(path, name), "expected a list, found " + DescribeJson(value));

@@ -50,6 +50,11 @@ public:
 
     bool Bool(const nlohmann::json& object, const std::string& path, const char* name, bool& out);
 
+    bool String(const nlohmann::json& object, const std::string& path, const char* name, std::string& out);
+
+    /// The document's free-text "notes", when it has any, must be text.
+    bool Notes(const nlohmann::json& root);
+
     bool List(const nlohmann::json& object, const std::string& path, const char* name);
 
 private:

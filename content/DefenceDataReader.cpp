@@ -53,20 +53,15 @@ public:
         if (!Float(value, path, "damage", out.damage, divisor ? Sign::Positive : Sign::NotNegative,
                    divisor ? "a divisor of an enemy's speed must be above 0" : nullptr))
             return false;
-        const json& icon = value.at("icon");
-        if (!icon.is_string())
-            return Fail(Member(path, "icon"), "expected a string, found " + DescribeJson(icon));
-        out.icon = icon.get<std::string>();
-        return Float(value, path, "damageIncreaseRate", out.damageIncreaseRate, Sign::NotNegative) &&
+        return String(value, path, "icon", out.icon) &&
+               Float(value, path, "damageIncreaseRate", out.damageIncreaseRate, Sign::NotNegative) &&
                Int(value, path, "costToUpgrade", out.costToUpgrade, 0, "a price must not be negative");
     }
 
     bool Root(const json& root, DefenceData& out) {
         if (!root.is_object()) return Fail("(document)", "expected an object, found " + DescribeJson(root));
         if (!Object(root, "", {"type", "data"}, {"notes"})) return false;
-        if (root.contains("notes") && !root.at("notes").is_string())
-            return Fail("notes", "expected a string, found " + DescribeJson(root.at("notes")));
-        if (!Type(root, out) || !List(root, "", "data")) return false;
+        if (!Notes(root) || !Type(root, out) || !List(root, "", "data")) return false;
         const json& entries = root.at("data");
         if (entries.size() < 2)
             return Fail("data", "a defence table needs level 0 (not bought) and at least one bought level, "

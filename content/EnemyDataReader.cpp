@@ -90,9 +90,7 @@ public:
 
     bool Root(const json& root, EnemyData& out) {
         if (!root.is_object()) return Fail("(document)", "expected an object, found " + DescribeJson(root));
-        if (!Object(root, "", {"enemies"}, {"notes"})) return false;
-        if (root.contains("notes") && !root.at("notes").is_string())
-            return Fail("notes", "expected a string, found " + DescribeJson(root.at("notes")));
+        if (!Object(root, "", {"enemies"}, {"notes"}) || !Notes(root)) return false;
 
         if (!List(root, "", "enemies")) return false;
         const json& kinds = root.at("enemies");

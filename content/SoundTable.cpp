@@ -56,9 +56,7 @@ private:
     bool Entry(const json& value, const std::string& path, Sounds& out) {
         if (!Object(value, path, {"Name", "Volume", "Pintch", "Loop", "HapticType", "synth"})) return false;
 
-        const json& name = value.at("Name");
-        if (!name.is_string()) return Fail(path + ".Name", "expected a string, found " + DescribeJson(name));
-        out.Name = name.get<std::string>();
+        if (!String(value, path, "Name", out.Name)) return false;
         if (out.Name.empty()) return Fail(path + ".Name", "must not be empty");
 
         if (!Number(value.at("Volume"), path + ".Volume", 0, 1, out.Volume)) return false;

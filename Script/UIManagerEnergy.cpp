@@ -2,8 +2,8 @@
 // a fifth of the bar and drains it while every gun fires doubled, and between levels the fill rate can be
 // bought faster with coins, ten times at most.
 #include <cctype>
-#include <charconv>
 #include <string>
+#include <string_view>
 
 #include <glm/vec3.hpp>
 
@@ -11,6 +11,7 @@
 #include "Script/PlayerDataPrefs.h"
 #include "Script/ScreenCalls.h"
 #include "Script/UIManager.h"
+#include "engine/core/TextNumber.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
@@ -48,13 +49,9 @@ bool Interactable(const engine::Ref<engine::Button>& button) {
 bool ReadPrice(const engine::Ref<engine::Text>& text, int& price) {
     const engine::Text* t = text.get();
     if (!t) return false;
-    const std::string& s = t->text();
-    size_t begin = 0, end = s.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(s[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(s[end - 1]))) --end;
-    if (begin == end || !std::isdigit(static_cast<unsigned char>(s[begin]))) return false;
-    const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + end, price);
-    return ec == std::errc() && ptr == s.data() + end;
+    const std::string_view digits = engine::TrimBlank(t->text());
+    return !digits.empty() && std::isdigit(static_cast<unsigned char>(digits.front())) &&
+           engine::ParseWholeNumber(digits, price);
 }
 
 } // namespace

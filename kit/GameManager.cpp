@@ -4,12 +4,14 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 
 #include "Script/PlayerDataPrefs.h"
 #include "Script/UIManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextNumber.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -161,22 +163,11 @@ void GameManager::GameLoseScreen() {
 }
 
 bool GameManager::ParseCustomLevel(const std::string& text, int& level) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    size_t begin = 0, end = text.size();
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
+    std::string_view digits = engine::TrimBlank(text);
     // from_chars reads a minus but not a plus.
-    if (begin < end && text[begin] == '+') ++begin;
-    if (begin == end || text[begin] == '+') return false;
-    int value = 0;
-    const char* first = text.data() + begin;
-    const char* last = text.data() + end;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || value < 0) return false;
-    level = value;
-    return true;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() || digits.front() == '+') return false;
+    return engine::ParseWholeNumber(digits, level);
 }
 
 const char* GameManager::CustomLevelEnvironment(int level) {

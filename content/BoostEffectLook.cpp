@@ -19,22 +19,24 @@ constexpr float kPulsePerSecond = 1.5f;
 
 void BoostEffectLook::LateUpdate() {
     const bool shown = transform()->localScale().x > kShownScale;
+    engine::GameObject* group = glow.get();
+    if (!shown) {
+        for (const engine::Ref<engine::ParticleSystem>& ref : sparks)
+            if (engine::ParticleSystem* system = ref.get(); system && system->isPlaying()) system->Stop();
+        if (group && group->activeSelf()) group->SetActive(false);
+        return;
+    }
+
     const int storeys = std::clamp(PlayerDataPrefs::PlayerBuildCount(), 1, static_cast<int>(bands.size()));
     const float height = storeyHeight * static_cast<float>(storeys);
-    for (const engine::Ref<engine::ParticleSystem>& ref : sparks) {
-        engine::ParticleSystem* system = ref.get();
-        if (!system) continue;
-        if (shown && !system->isPlaying()) system->Play();
-        if (!shown && system->isPlaying()) system->Stop();
-    }
     // The rising sparks (those not fanning out round the ring) reach the top storey and no higher.
     for (size_t i = 1; i < sparks.size(); ++i)
         if (engine::ParticleSystem* system = sparks[i].get()) system->startLifetime = height / sparkSpeed;
+    for (const engine::Ref<engine::ParticleSystem>& ref : sparks)
+        if (engine::ParticleSystem* system = ref.get(); system && !system->isPlaying()) system->Play();
 
-    engine::GameObject* group = glow.get();
     if (!group) return;
-    if (group->activeSelf() != shown) group->SetActive(shown);
-    if (!shown) return;
+    if (!group->activeSelf()) group->SetActive(true);
     for (size_t i = 0; i < bands.size(); ++i)
         if (engine::GameObject* band = bands[i].get()) band->SetActive(static_cast<int>(i) < storeys);
     if (engine::MeshRenderer* renderer = column.get()) {
